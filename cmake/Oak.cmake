@@ -1,0 +1,39 @@
+# Helpers shared by the module CMakeLists.
+
+# oak_module(NAME SOURCES... [DEPS targets...]): the static library engine_NAME from engine/NAME.
+function(oak_engine_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(engine_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(engine_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(engine_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# oak_test(NAME SOURCES... [LIBS targets...]): a GoogleTest program whose cases ctest runs one by one.
+function(oak_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE OAK_CONTENT_DIR="${OAK_CONTENT_DIR}"
+                             OAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OAK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
+
+# oak_bench(NAME SOURCES... [LIBS targets...]): a Google Benchmark program, bench_NAME.
+function(oak_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_compile_definitions(bench_${name} PRIVATE OAK_CONTENT_DIR="${OAK_CONTENT_DIR}")
+endfunction()
+
+# Adds every direct sub-folder of the current folder that has a CMakeLists.txt, recursively by its own lists.
+function(oak_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,126 @@
+#pragma once
+// Timed routines: C++20 coroutines owned by a behaviour. A routine function returns `Routine` and waits
+// with `co_await`:
+//
+//   engine::Routine Quiz::NextQuestion() {
+//     co_await engine::WaitForSeconds(3);   // scaled seconds
+//     ShowQuestion();
+//   }
+//   StartCoroutine(NextQuestion());         // runs up to the first wait at once
+//
+// Waits: WaitForSeconds (scaled time; never ends at time scale 0), WaitForSecondsRealtime (unscaled
+// clock), NextFrame (the next frame), WaitForEndOfFrame, WaitForFixedUpdate (after the next physics step),
+// WaitUntil / WaitWhile (checked once a frame after the Updates), another Routine (runs inside this one)
+// and a RoutineHandle (waits until that started routine ends). Frame, time and condition waits resume
+// after every behaviour's Update; a wait always lasts at least until the next frame.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+class Behaviour;
+class RoutineScheduler;
+
+enum class WaitKind : std::uint8_t { None, Frame, ScaledTime, RealTime, Condition, EndOfFrame, FixedUpdate };
+
+/// Identifies a started routine; empty when the routine could not start. Safe to keep after it ends.
+struct RoutineHandle {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;
+  explicit operator bool() const { return generation != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+  /// True while the routine has not finished and has not been stopped.
+  bool IsRunning() const;
+};
+
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_resume() noexcept {}
+  };
+
+  struct promise_type {
+    std::coroutine_handle<> continuation;  ///< the routine that awaits this one, if any
+    std::uint32_t record = 0;              ///< scheduler slot of the outermost routine
+    std::exception_ptr error;
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+
+  Routine() = default;
+  explicit Routine(Handle h) : m_handle(h) {}
+  Routine(Routine&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      m_handle = std::exchange(other.m_handle, {});
+    }
+    return *this;
+  }
+  ~Routine() { Reset(); }
+
+  bool Valid() const { return static_cast<bool>(m_handle); }
+  Handle Release() { return std::exchange(m_handle, {}); }
+
+  // Awaiting a routine runs it inside the awaiting one and resumes the caller when it ends.
+  bool await_ready() const noexcept { return !m_handle || m_handle.done(); }
+  std::coroutine_handle<> await_suspend(Handle caller) noexcept;
+  void await_resume();
+
+ private:
+  void Reset() {
+    if (m_handle) m_handle.destroy();
+    m_handle = {};
+  }
+  Handle m_handle;
+};
+
+namespace detail {
+/// Common part of the wait awaiters: record the wait on the outermost routine and suspend.
+struct WaitAwaiter {
+  WaitKind kind;
+  double amount = 0;               ///< seconds for the time waits
+  std::function<bool()> condition; ///< for Condition; resume when it returns true
+  RoutineHandle other;             ///< for waiting on another routine
+
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+/// Waits `seconds` of scaled time (a wait of 0 still lasts one frame).
+inline detail::WaitAwaiter WaitForSeconds(double seconds) { return {WaitKind::ScaledTime, seconds, {}, {}}; }
+/// Waits `seconds` of unscaled time; goes on at time scale 0.
+inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) { return {WaitKind::RealTime, seconds, {}, {}}; }
+/// Resumes in the next frame, after the Updates.
+inline detail::WaitAwaiter NextFrame() { return {WaitKind::Frame, 0, {}, {}}; }
+/// Resumes at the end of this frame, after drawing.
+inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}, {}}; }
+/// Resumes after the next fixed step's physics.
+inline detail::WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedUpdate, 0, {}, {}}; }
+/// Resumes in the first later frame in which `condition` returns true.
+inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
+  return {WaitKind::Condition, 0, std::move(condition), {}};
+}
+/// Resumes in the first later frame in which `condition` returns false.
+inline detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
+  return {WaitKind::Condition, 0, [c = std::move(condition)] { return !c(); }, {}};
+}
+/// Resumes once the started routine `other` has ended (at once if it already has).
+detail::WaitAwaiter WaitFor(RoutineHandle other);
+
+}  // namespace engine
