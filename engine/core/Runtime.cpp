@@ -174,6 +174,12 @@ GameObject* Runtime::CreateStaged(std::string name, Scene* scene) {
     if (!m_activeScene) m_activeScene = CreateScene("Untitled");
     scene = m_activeScene;
   }
+  GameObject* go = CreateDetached(std::move(name));
+  AddRoot(*go, scene);
+  return go;
+}
+
+GameObject* Runtime::CreateDetached(std::string name) {
   auto* go = new GameObject();
   go->m_name = std::move(name);
   auto transform = std::unique_ptr<Transform>(new Transform());
@@ -181,9 +187,15 @@ GameObject* Runtime::CreateStaged(std::string name, Scene* scene) {
   transform->m_gameObject = go;
   go->m_components.push_back(std::move(transform));
   RegisterObject(*go);
-  AddRoot(*go, scene);
-  go->m_scene = scene;
   return go;
+}
+
+void Runtime::AdoptRoots(Scene* scene, const std::vector<GameObject*>& roots) {
+  for (GameObject* go : roots) {
+    assert(!go->m_transform->GetParent() && !go->m_scene);
+    AddRoot(*go, scene);
+    SetSceneRecursive(*go, scene);
+  }
 }
 
 void Runtime::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) const {

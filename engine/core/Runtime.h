@@ -69,6 +69,11 @@ class Runtime {
   // Objects.
   /// An object that is not yet part of the frame: loaders build, then GoLive or Discard.
   GameObject* CreateStaged(std::string name, Scene* scene);
+  /// A staged object in no scene (templates' prototypes, and objects being built before their scene
+  /// exists). Give it a scene with AdoptRoots before GoLive.
+  GameObject* CreateDetached(std::string name);
+  /// Puts detached root objects (and their children) into `scene`, in order.
+  void AdoptRoots(Scene* scene, const std::vector<GameObject*>& roots);
   /// Makes staged objects (and their children) live: behaviours join the frame, then every component of
   /// every object active in the hierarchy gets Awake and OnEnable, object by object in hierarchy order.
   void GoLive(const std::vector<GameObject*>& roots);

@@ -1,0 +1,156 @@
+#include "engine/reflect/EventList.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/Registry.h"
+
+namespace engine::reflect {
+
+void InvokePersistent(const PersistentCall& call, const Value& argument) {
+  Object* target = call.target.Get();
+  if (!target || !call.op) return;
+  call.op->invoke(target, argument);
+}
+
+namespace {
+
+// Reads a literal argument for a parameter of `kind`; object arguments are bound later.
+bool ReadArgument(PersistentCall& call, ValueKind kind, const Json& j, LoadContext& ctx, const std::string& path) {
+  switch (kind) {
+    case ValueKind::None: return true;
+    case ValueKind::Bool: {
+      bool v = false;
+      Codec<bool>::Read(v, j, ctx, path);
+      call.argument = v;
+      return true;
+    }
+    case ValueKind::Int: {
+      int v = 0;
+      Codec<int>::Read(v, j, ctx, path);
+      call.argument = v;
+      return true;
+    }
+    case ValueKind::Float: {
+      float v = 0;
+      Codec<float>::Read(v, j, ctx, path);
+      call.argument = v;
+      return true;
+    }
+    case ValueKind::String: {
+      std::string v;
+      Codec<std::string>::Read(v, j, ctx, path);
+      call.argument = std::move(v);
+      return true;
+    }
+    case ValueKind::Vec3: {
+      Vec3 v{0};
+      Codec<Vec3>::Read(v, j, ctx, path);
+      call.argument = v;
+      return true;
+    }
+    case ValueKind::Color: {
+      Color v;
+      Codec<Color>::Read(v, j, ctx, path);
+      call.argument = v;
+      return true;
+    }
+    case ValueKind::Object: {
+      call.argument = ObjectId{};
+      if (j.is_null()) return true;
+      if (!j.is_string()) {
+        ExpectedError(ctx, path, ValueKindName(kind), j);
+        return false;
+      }
+      const OperationInfo* op = call.op;
+      Value* slot = &call.argument;
+      ctx.DeferReference(path, j.get<std::string>(), [slot, op](GameObject* go, Component* named, std::string& error) {
+        Object* o = named ? static_cast<Object*>(named) : static_cast<Object*>(go);
+        if (op->accepts && !op->accepts(o)) {
+          // A plain "#id" for a component parameter means that object's component of the right kind.
+          if (!named)
+            for (const auto& c : go->Components())
+              if (op->accepts(c.get())) {
+                *slot = c->Id();
+                return true;
+              }
+          error = "the argument is not a " + op->parameterType;
+          return false;
+        }
+        *slot = o->Id();
+        return true;
+      });
+      return true;
+    }
+    default:
+      ctx.Error(path, std::string("operations with a parameter of ") + ValueKindName(kind) + " cannot be called from data");
+      return false;
+  }
+}
+
+void ReadCall(PersistentCall& call, ValueKind dynamicKind, const Json& j, LoadContext& ctx, const std::string& path) {
+  if (!j.is_object()) return ExpectedError(ctx, path, "a call {\"target\", \"method\", \"arg\"}", j);
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "target" && it.key() != "method" && it.key() != "arg" && it.key() != "dynamic")
+      ctx.Error(path + "/" + it.key(), "unknown key '" + it.key() + "' in a call (expected target, method, arg, dynamic)");
+  if (!j.contains("target") || !j["target"].is_string())
+    return ctx.Error(path + "/target", "a call needs a \"target\": \"#id\" or \"#id:Type\"");
+  if (!j.contains("method") || !j["method"].is_string())
+    return ctx.Error(path + "/method", "a call needs a \"method\" name");
+  const std::string target = j["target"].get<std::string>();
+  call.operation = j["method"].get<std::string>();
+
+  const Registry& r = Registry::Global();
+  const std::size_t colon = target.find(':');
+  const std::string typeName = colon == std::string::npos ? "engine::GameObject" : target.substr(colon + 1);
+  const TypeInfo* type = r.Find(typeName);
+  if (!type) {
+    const std::string hint = r.Suggest(typeName);
+    return ctx.Error(path + "/target", "unknown type '" + typeName + "'" + (hint.empty() ? "" : "; did you mean '" + hint + "'?"));
+  }
+  const OperationRef op = r.FindOperation(*type, call.operation);
+  if (!op) return ctx.Error(path + "/method", "unknown operation '" + call.operation + "' of " + type->name);
+  call.op = op.operation;
+
+  if (j.contains("dynamic")) {
+    if (!j["dynamic"].is_boolean()) return ExpectedError(ctx, path + "/dynamic", "true or false", j["dynamic"]);
+    call.dynamic = j["dynamic"].get<bool>();
+  }
+  if (call.dynamic) {
+    if (dynamicKind == ValueKind::None)
+      return ctx.Error(path + "/dynamic", "this event passes no argument to forward");
+    if (call.op->parameter != dynamicKind)
+      return ctx.Error(path + "/method", "operation '" + call.operation + "' does not take " + ValueKindName(dynamicKind));
+    if (j.contains("arg")) return ctx.Error(path + "/arg", "a call that forwards the event's argument takes no \"arg\"");
+  } else if (call.op->parameter == ValueKind::None) {
+    if (j.contains("arg") && !j["arg"].is_null())
+      return ctx.Error(path + "/arg", "operation '" + call.operation + "' takes no argument");
+  } else {
+    if (!j.contains("arg"))
+      return ctx.Error(path, "operation '" + call.operation + "' needs an \"arg\": " + ValueKindName(call.op->parameter));
+    ReadArgument(call, call.op->parameter, j["arg"], ctx, path + "/arg");
+  }
+
+  ctx.DeferReference(path + "/target", target, [&call](GameObject* go, Component* named, std::string&) {
+    call.target = named ? static_cast<Object*>(named) : static_cast<Object*>(go);
+    return true;
+  });
+}
+
+}  // namespace
+
+void ReadPersistentCalls(std::vector<PersistentCall>& out, ValueKind dynamicKind, const Json& j, LoadContext& ctx,
+                         const std::string& path) {
+  out.clear();
+  if (!j.is_array()) return ExpectedError(ctx, path, "a list of calls", j);
+  out.resize(j.size());  // sized once: deferred references keep the calls' addresses
+  for (std::size_t i = 0; i < j.size(); ++i) ReadCall(out[i], dynamicKind, j[i], ctx, path + "/" + std::to_string(i));
+}
+
+void CopyPersistentCalls(std::vector<PersistentCall>& dst, const std::vector<PersistentCall>& src, CopyContext& ctx) {
+  dst = src;
+  for (PersistentCall& c : dst) {
+    c.target = Ref<Object>::FromIdUnchecked(ctx.Remap(c.target.Id()));
+    if (auto* id = std::get_if<ObjectId>(&c.argument)) *id = ctx.Remap(*id);
+  }
+}
+
+}  // namespace engine::reflect

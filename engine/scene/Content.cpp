@@ -1,0 +1,87 @@
+#include "engine/scene/Content.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#ifndef OAK_DEFAULT_CONTENT_DIR
+#define OAK_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+namespace {
+std::string& RootStorage() {
+  static std::string root = [] {
+    if (const char* env = std::getenv("OAKRILL_CONTENT"); env && *env) return std::string(env);
+    return std::string(OAK_DEFAULT_CONTENT_DIR);
+  }();
+  return root;
+}
+}  // namespace
+
+const std::string& Content::Root() { return RootStorage(); }
+void Content::SetRoot(std::string root) { RootStorage() = std::move(root); }
+
+bool Content::IsSafeName(std::string_view name) {
+  if (name.empty() || name.size() > 200 || name.front() == '/') return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t slash = name.find('/', start);
+    const std::string_view seg = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (seg.empty() || seg == "." || seg == "..") return false;
+    for (char c : seg) {
+      const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == '-' || c == ' ' || c == '.';
+      if (!ok) return false;
+    }
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::optional<std::string> Content::JsonPath(std::string_view folder, std::string_view name, std::string* why) {
+  if (!IsSafeName(name)) {
+    if (why) *why = "'" + std::string(name) + "' is not a valid content name (letters, digits, _ - . space and / only)";
+    return std::nullopt;
+  }
+  return Root() + "/" + std::string(folder) + "/" + std::string(name) + ".json";
+}
+
+std::optional<reflect::Json> Content::ReadJson(const std::string& path, reflect::LoadContext& ctx) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ctx.Error("", "cannot open the file");
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseJson(text.str(), ctx);
+}
+
+std::optional<reflect::Json> Content::ParseJson(std::string_view text, reflect::LoadContext& ctx) {
+  try {
+    return reflect::Json::parse(text.begin(), text.end(), nullptr, true, true);
+  } catch (const nlohmann::json::parse_error& e) {
+    // The parser gives a byte offset; turn it into a line and column.
+    const std::size_t offset = std::min<std::size_t>(e.byte, text.size());
+    int line = 1, column = 1;
+    for (std::size_t i = 0; i + 1 < offset; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string what = e.what();
+    const std::size_t colon = what.find("parse error");
+    if (colon != std::string::npos) what = what.substr(colon);
+    ctx.Error("", "column " + std::to_string(column) + ": JSON syntax error: " + what, line);
+    return std::nullopt;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// Where content lives and how its files are read. Names that come from data (scene names, asset paths)
+// are checked before they become file paths, so data can never reach outside the content folder.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/LoadContext.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace engine {
+
+class Content {
+ public:
+  /// The content folder: set by the app (--content), else $OAKRILL_CONTENT, else the source tree's.
+  static const std::string& Root();
+  static void SetRoot(std::string root);
+
+  /// True for relative names made of letters, digits, '_', '-', ' ', '.', '/' with no empty, "." or ".."
+  /// segment.
+  static bool IsSafeName(std::string_view name);
+  /// Root()/folder/name.json, or nullopt (with a reason) when the name is not safe.
+  static std::optional<std::string> JsonPath(std::string_view folder, std::string_view name, std::string* why = nullptr);
+
+  /// Reads and parses a JSON-with-comments file. Errors (missing file, syntax with line and column) go to
+  /// the context, whose file name should be `path`.
+  static std::optional<reflect::Json> ReadJson(const std::string& path, reflect::LoadContext& ctx);
+  /// Parses text already read; `ctx` names the file.
+  static std::optional<reflect::Json> ParseJson(std::string_view text, reflect::LoadContext& ctx);
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/scene/ContentChecker.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Assets.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/SceneBuilder.h"
+#include "engine/scene/Template.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  const fs::path root = fs::path(Content::Root()) / folder;
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) return names;
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    fs::path rel = fs::relative(it->path(), root, ec);
+    rel.replace_extension();
+    names.push_back(rel.generic_string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+std::vector<reflect::LoadError> CheckScene(const std::string& name) {
+  std::string why;
+  const auto path = Content::JsonPath("scenes", name, &why);
+  reflect::LoadContext ctx(path ? *path : name);
+  if (!path) {
+    ctx.Error("", why);
+    return ctx.TakeErrors();
+  }
+  auto json = Content::ReadJson(*path, ctx);
+  if (!json) return ctx.TakeErrors();
+  if (!json->is_object() || !json->contains("objects")) {
+    ctx.Error("", "a scene file is an object with an \"objects\" list");
+    return ctx.TakeErrors();
+  }
+  for (auto it = json->begin(); it != json->end(); ++it)
+    if (it.key() != "objects") ctx.Error("/" + it.key(), "unknown key '" + it.key() + "' (a scene has only \"objects\")");
+  SceneBuilder builder(ctx);
+  builder.Begin((*json)["objects"], "/objects");
+  builder.Step(1 << 30);
+  builder.ResolveReferences();
+  builder.Discard();
+  return ctx.TakeErrors();
+}
+
+std::vector<reflect::LoadError> CheckAllContent() {
+  std::vector<reflect::LoadError> errors;
+  for (const std::string& name : NamesIn("templates")) {
+    reflect::LoadContext ctx(Content::Root() + "/templates/" + name + ".json");
+    Assets::Current().Load(Template::kAssetKind, name, ctx);
+    for (auto& e : ctx.TakeErrors()) errors.push_back(std::move(e));
+  }
+  for (const std::string& name : NamesIn("scenes"))
+    for (auto& e : CheckScene(name)) errors.push_back(std::move(e));
+  Assets::Current().Clear();
+  return errors;
+}
+
+}  // namespace engine
