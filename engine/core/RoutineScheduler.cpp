@@ -184,8 +184,8 @@ bool RoutineScheduler::Ready(const Record& r, std::uint64_t frame, double time, 
   if (frame <= r.waitFrame) return false;
   switch (r.kind) {
     case WaitKind::Frame: return true;
-    case WaitKind::ScaledTime: return time >= r.until;
-    case WaitKind::RealTime: return realtime >= r.until;
+    case WaitKind::ScaledTime: return time + kTimeSlackSeconds >= r.until;
+    case WaitKind::RealTime: return realtime + kTimeSlackSeconds >= r.until;
     case WaitKind::Condition: return r.condition && r.condition();
     default: return false;
   }

@@ -60,16 +60,19 @@ void Runtime::Frame(double realDeltaSeconds) {
   TimeState& t = m_time;
   if (realDeltaSeconds < 0) realDeltaSeconds = 0;
   ++t.frameCount;
+  // The clocks sum the frame time in double: summing the float deltaTime drifts by about 1e-9 s a frame,
+  // enough to push a long wait past the frame that should end it.
+  const double scaledDelta = std::min(realDeltaSeconds * t.timeScale, static_cast<double>(t.maximumDeltaTime));
   t.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
-  t.deltaTime = std::min(static_cast<float>(realDeltaSeconds * t.timeScale), t.maximumDeltaTime);
-  t.time += t.deltaTime;
+  t.deltaTime = static_cast<float>(scaledDelta);
+  t.time += scaledDelta;
   t.unscaledTime += realDeltaSeconds;
   t.realtime += realDeltaSeconds;
 
   for (auto& s : m_subsystems) s->BeginFrame();
   ProcessDelayedDestroys();
   RunPendingStarts();
-  RunFixedSteps();
+  RunFixedSteps(scaledDelta);
   RunPendingStarts();
   ForEachCallable(Behaviour::kHasUpdate, [](Behaviour& b) { b.Update(); });
   m_routines.ResumeFrameWaits(t.frameCount, t.time, t.realtime);
@@ -83,9 +86,9 @@ void Runtime::Frame(double realDeltaSeconds) {
   for (auto& s : m_subsystems) s->EndFrame();
 }
 
-void Runtime::RunFixedSteps() {
+void Runtime::RunFixedSteps(double scaledDeltaSeconds) {
   TimeState& t = m_time;
-  t.fixedAccumulator += t.deltaTime;
+  t.fixedAccumulator += scaledDeltaSeconds;
   const double step = t.fixedDeltaTime;
   const float frameDelta = t.deltaTime;
   while (step > 0 && t.fixedAccumulator + 1e-7 >= step) {
@@ -281,7 +284,7 @@ void Runtime::ProcessDelayedDestroys() {
   std::vector<DelayedDestroy> keep;
   std::vector<ObjectId> due;
   for (const DelayedDestroy& d : m_delayedDestroys) {
-    if (m_time.time >= d.at)
+    if (m_time.time + kTimeSlackSeconds >= d.at)
       due.push_back(d.id);
     else
       keep.push_back(d);

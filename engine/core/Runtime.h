@@ -148,7 +148,7 @@ class Runtime {
   void RemoveRoot(GameObject& go);
   void SetSceneRecursive(GameObject& go, Scene* scene);
 
-  void RunFixedSteps();
+  void RunFixedSteps(double scaledDeltaSeconds);
   template <class Fn>
   void ForEachCallable(unsigned char callback, Fn&& fn);
   void ProcessDelayedDestroys();

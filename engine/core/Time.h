@@ -5,8 +5,13 @@
 
 namespace engine {
 
+/// Scaled and real-time waits and delayed destroys count as over this close to their end: frame times
+/// summed in binary fractions land a hair short of round numbers (ten frames of 0.1 s sum to
+/// 0.9999999999999999 s), and such a wait must still end in the frame that reaches the round number.
+inline constexpr double kTimeSlackSeconds = 1e-6;
+
 struct TimeState {
-  double time = 0;              ///< scaled time since start
+  double time = 0;              ///< scaled time since start (summed in double, not from deltaTime)
   double unscaledTime = 0;      ///< unscaled time since start
   double realtime = 0;          ///< real time since start (virtual clock when headless)
   double fixedTime = 0;
