@@ -32,7 +32,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::SetActiveInHierarchy(bool active) {
   if (m_activeInHierarchy == active) return;
   m_activeInHierarchy = active;
-  if (m_live && !m_destroyQueued) {
+  if (m_live && !m_destroying) {
     Runtime& rt = Runtime::Current();
     // Index loops: callbacks may add components.
     for (std::size_t i = 0; i < m_components.size(); ++i) {

@@ -118,6 +118,7 @@ class GameObject final : public Object {
   bool m_activeInHierarchy = true;
   bool m_live = false;
   bool m_destroyQueued = false;
+  bool m_destroying = false;  ///< in the destruction pass: callbacks can no longer (re)activate it
   Transform* m_transform = nullptr;
   Scene* m_scene = nullptr;
   std::uint32_t m_listIndex = 0;  ///< slot in the runtime's object list

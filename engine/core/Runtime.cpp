@@ -133,7 +133,7 @@ void Runtime::AttachComponent(GameObject& go, Component& c) {
   if (!b || !go.m_live) return;
   b->m_listIndex = static_cast<std::uint32_t>(m_behaviours.size());
   m_behaviours.push_back(b);
-  if (!go.m_activeInHierarchy || go.m_destroyQueued) return;
+  if (!go.m_activeInHierarchy || go.m_destroying) return;
   WakeComponent(*b);
   if (b->m_enabled && go.m_activeInHierarchy) EnableBehaviour(*b);
 }
@@ -145,7 +145,7 @@ void Runtime::WakeComponent(Behaviour& b) {
 }
 
 void Runtime::EnableBehaviour(Behaviour& b) {
-  if (b.m_activeAndEnabled || b.IsDestroyed()) return;
+  if (b.m_activeAndEnabled || b.IsDestroyed() || b.GetGameObject()->m_destroying) return;
   b.m_activeAndEnabled = true;
   b.OnEnable();
   if (!b.m_started) QueueStart(b);
@@ -222,7 +222,7 @@ void Runtime::GoLive(const std::vector<GameObject*>& roots) {
   }
   for (GameObject* go : all) {
     for (std::size_t i = 0; i < go->m_components.size(); ++i) {
-      if (!go->m_activeInHierarchy || go->m_destroyQueued) break;
+      if (!go->m_activeInHierarchy || go->m_destroying) break;
       auto* b = dynamic_cast<Behaviour*>(go->m_components[i].get());
       if (!b || b->IsDestroyed()) continue;
       WakeComponent(*b);
@@ -309,35 +309,68 @@ void Runtime::DestroyQueued() {
 }
 
 void Runtime::DestroyNow(GameObject& root) {
+  // Destroying something already in the destruction pass (from its own tree's callbacks) is left to the
+  // pass that is running.
+  if (root.m_destroying) return;
   std::vector<GameObject*> all;
   CollectSubtree(root, all);
   std::vector<ObjectId> ids;
+  ids.reserve(all.size());
   for (GameObject* go : all) {
     go->m_destroyQueued = true;
+    go->m_destroying = true;
     ids.push_back(go->Id());
   }
-  // OnDisable of everything first, then OnDestroy, as a whole tree.
-  for (GameObject* go : all)
-    for (std::size_t i = 0; i < go->m_components.size(); ++i)
-      if (auto* b = dynamic_cast<Behaviour*>(go->m_components[i].get())) DisableBehaviour(*b, true);
-  for (GameObject* go : all)
-    for (std::size_t i = 0; i < go->m_components.size(); ++i) {
-      Component* c = go->m_components[i].get();
+  const auto alive = [&](std::size_t k) { return Object::FromId(ids[k]) != nullptr; };
+  // OnDisable of everything first, then OnDestroy, as a whole tree. Index loops: callbacks may add
+  // components.
+  for (std::size_t k = 0; k < all.size(); ++k)
+    for (std::size_t i = 0; alive(k) && i < all[k]->m_components.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(all[k]->m_components[i].get())) DisableBehaviour(*b, true);
+  for (std::size_t k = 0; k < all.size(); ++k)
+    for (std::size_t i = 0; alive(k) && i < all[k]->m_components.size(); ++i) {
+      Component* c = all[k]->m_components[i].get();
       c->m_destroyed = true;
       if (auto* b = dynamic_cast<Behaviour*>(c); b && b->m_awoken) b->OnDestroy();
     }
-  // Callbacks may have re-parented things; detach the root from whatever holds it now.
-  if (!Object::FromId(ids[0])) return;
-  if (root.m_transform->GetParent())
-    root.m_transform->RemoveFromParentList();
-  else
-    RemoveRoot(root);
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (Object::FromId(ids[i])) FreeObject(*all[i]);
+  // Objects that the callbacks parented into the tree go with it, with their own callbacks.
+  for (bool again = true; again;) {
+    again = false;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      if (!alive(k)) continue;
+      const std::vector<Transform*> children = all[k]->m_transform->Children();
+      for (Transform* child : children)
+        if (!child->GetGameObject()->m_destroying) {
+          DestroyNow(*child->GetGameObject());
+          again = true;
+        }
+    }
+  }
+  // Unlink every member from holders outside this tree (the callbacks may have moved members out of it),
+  // then free them; links between members are cut by FreeObject.
+  std::vector<std::uint64_t> members;
+  members.reserve(ids.size());
+  for (ObjectId id : ids) members.push_back(std::uint64_t{id.index} << 32 | id.generation);
+  std::sort(members.begin(), members.end());
+  const auto isMember = [&](const GameObject& go) {
+    const ObjectId id = go.Id();
+    return std::binary_search(members.begin(), members.end(), std::uint64_t{id.index} << 32 | id.generation);
+  };
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (!alive(k)) continue;
+    Transform* parent = all[k]->m_transform->GetParent();
+    if (!parent)
+      RemoveRoot(*all[k]);
+    else if (k == 0 || !isMember(*parent->GetGameObject()))
+      all[k]->m_transform->RemoveFromParentList();
+  }
+  for (std::size_t k = 0; k < all.size(); ++k)
+    if (alive(k)) FreeObject(*all[k]);
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
   GameObject* go = c.m_gameObject;
+  if (c.m_destroyed || go->m_destroying) return;  // its object's destruction pass takes care of it
   const ObjectId id = c.Id();
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     DisableBehaviour(*b, true);
