@@ -20,6 +20,7 @@ class Component;
 
 namespace engine::reflect {
 
+class Registry;
 using Json = nlohmann::ordered_json;
 
 struct FieldInfo {

@@ -34,6 +34,9 @@ struct SceneManager::Pending {
   Stage stage = Stage::Read;
 };
 
+SceneManager::SceneManager() = default;
+SceneManager::~SceneManager() = default;
+
 SceneManager& SceneManager::Current() {
   Runtime& rt = Runtime::Current();
   if (SceneManager* m = rt.GetSubsystem<SceneManager>()) return *m;

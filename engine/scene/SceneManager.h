@@ -20,6 +20,9 @@ enum class LoadSceneMode { Single, Additive };
 
 class SceneManager final : public Subsystem {
  public:
+  SceneManager();
+  ~SceneManager() override;
+
   /// The scene manager of the current Runtime (made on first use).
   static SceneManager& Current();
 

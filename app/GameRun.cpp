@@ -1,0 +1,81 @@
+#include "app/GameRun.h"
+
+#include "app/Autoplay.h"
+#include "app/Modules.h"
+#include "engine/app/Application.h"
+#include "engine/app/Prefs.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/SceneManager.h"
+
+namespace oak {
+
+const char* const kFirstScene = "Sample";
+
+GameRun::GameRun(RunOptions options) : m_options(std::move(options)) {}
+
+GameRun::~GameRun() {
+  m_runtime.reset();  // objects go with their callbacks while the stores are still open
+  engine::Prefs::Close();
+  engine::Log::CloseFile();
+}
+
+bool GameRun::Start() {
+  if (!m_options.logFile.empty() && !engine::Log::OpenFile(m_options.logFile)) return false;
+  engine::Random::InitState(m_options.seed.value_or(0));
+  if (!m_options.contentDir.empty()) engine::Content::SetRoot(m_options.contentDir);
+  engine::Application::Reset();
+  if (!m_options.dataDir.empty()) engine::Application::SetDataFolder(m_options.dataDir);
+  engine::Application::SetOpener(m_options.headless ? engine::Application::LogOnlyOpener()
+                                                    : engine::Application::DesktopOpener());
+  engine::Prefs::OpenInDataFolder();
+  engine::Input::Reset();
+
+  RegisterAllTypes(engine::reflect::Registry::Global());
+  m_runtime = std::make_unique<engine::Runtime>();
+
+  if (!m_options.autoplay.empty()) {
+    std::vector<engine::reflect::LoadError> errors;
+    auto driver = AutoplayDriver::FromFile(m_options.autoplay, errors);
+    if (!driver) {
+      for (const auto& e : errors) engine::Log::Error(e.Format());
+      return false;
+    }
+    m_driver = m_runtime->AddSubsystem(std::move(driver));
+  }
+  InstallSubsystems(*m_runtime);
+
+  const std::string scene = m_options.scene.empty() ? kFirstScene : m_options.scene;
+  return engine::SceneManager::Current().LoadNow(scene, engine::LoadSceneMode::Single) != nullptr;
+}
+
+bool GameRun::Finished() const {
+  if (engine::Application::QuitRequested()) return true;
+  if (m_options.frames && m_frames >= *m_options.frames) return true;
+  if (m_options.seconds && m_runtime->Clock().unscaledTime >= *m_options.seconds - 1e-9) return true;
+  if (m_driver && (m_driver->EndRequested() || m_driver->Failed())) return true;
+  // A script that has run out ends a run that has no limit of its own.
+  if (m_driver && m_driver->Finished() && !m_options.frames && !m_options.seconds) return true;
+  return false;
+}
+
+bool GameRun::Step() {
+  if (Finished()) return false;
+  m_runtime->Frame(1.0 / m_options.fps);
+  ++m_frames;
+  return !Finished();
+}
+
+int GameRun::Run() {
+  if (!Start()) return 1;
+  while (Step()) {
+  }
+  engine::Prefs::Save();
+  return m_driver && m_driver->Failed() ? 1 : 0;
+}
+
+}  // namespace oak

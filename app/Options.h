@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace oak {
+
+/// The command line of a game run.
+struct RunOptions {
+  bool headless = false;
+  int fps = 60;
+  std::optional<unsigned long long> seed;
+  std::string dataDir;
+  std::string contentDir;
+  std::string scene;
+  std::optional<double> seconds;
+  std::optional<long long> frames;
+  std::string logFile;
+  std::string autoplay;
+  bool quiet = false;
+};
+
+}  // namespace oak
