@@ -12,7 +12,8 @@
 // clock), NextFrame (the next frame), WaitForEndOfFrame, WaitForFixedUpdate (after the next physics step),
 // WaitUntil / WaitWhile (checked once a frame after the Updates), another Routine (runs inside this one)
 // and a RoutineHandle (waits until that started routine ends). Frame, time and condition waits resume
-// after every behaviour's Update; a wait always lasts at least until the next frame.
+// after every behaviour's Update; a wait always lasts at least until the next frame, except awaiting a
+// routine or handle that has already ended, which goes straight on.
 
 #include <coroutine>
 #include <cstdint>
@@ -95,8 +96,9 @@ struct WaitAwaiter {
   double amount = 0;               ///< seconds for the time waits
   std::function<bool()> condition; ///< for Condition; resume when it returns true
   RoutineHandle other;             ///< for waiting on another routine
+  bool ready = false;              ///< over before it began (WaitFor on a routine that has ended)
 
-  bool await_ready() const noexcept { return false; }
+  bool await_ready() const noexcept { return ready; }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
 };

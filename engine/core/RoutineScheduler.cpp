@@ -43,7 +43,7 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
 }
 
 detail::WaitAwaiter WaitFor(RoutineHandle other) {
-  return {WaitKind::Condition, 0, [other] { return !other.IsRunning(); }, other};
+  return {WaitKind::Condition, 0, [other] { return !other.IsRunning(); }, other, !other.IsRunning()};
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -94,10 +94,24 @@ void RoutineScheduler::Stop(RoutineHandle h) {
   if (!IsRunning(h)) return;
   Record& r = m_records[h.index];
   if (r.running) {
-    r.stopRequested = true;  // ends when it next suspends, since we are inside it now
+    // We are inside it now: it ends when it next suspends. Its owner may be freed before that (a routine
+    // that unloads its own scene), so it lets go of the owner at once.
+    r.stopRequested = true;
+    ForgetOwner(r, h);
     return;
   }
   Finish(h.index);
+}
+
+void RoutineScheduler::ForgetOwner(Record& r, RoutineHandle handle) {
+  if (!r.owner) return;
+  auto& list = r.owner->m_routines;
+  auto it = std::find(list.begin(), list.end(), handle);
+  if (it != list.end()) {
+    *it = list.back();
+    list.pop_back();
+  }
+  r.owner = nullptr;
 }
 
 void RoutineScheduler::StopAll(Behaviour& owner) {
@@ -160,17 +174,8 @@ void RoutineScheduler::Finish(std::uint32_t index) {
   Record& r = m_records[index];
   if (!r.alive) return;
   r.alive = false;
-  const RoutineHandle handle{index, r.generation};
+  ForgetOwner(r, {index, r.generation});
   if (++r.generation == 0) r.generation = 1;
-  if (r.owner) {
-    auto& list = r.owner->m_routines;
-    auto it = std::find(list.begin(), list.end(), handle);
-    if (it != list.end()) {
-      *it = list.back();
-      list.pop_back();
-    }
-  }
-  r.owner = nullptr;
   r.condition = nullptr;
   Routine::Handle root = r.root;
   r.root = {};

@@ -59,6 +59,7 @@ class RoutineScheduler {
 
   void Resume(std::uint32_t index);
   void Finish(std::uint32_t index);
+  void ForgetOwner(Record& r, RoutineHandle handle);
   bool Ready(const Record& r, std::uint64_t frame, double time, double realtime) const;
   void ResumeList(std::vector<Entry>& list);
 
