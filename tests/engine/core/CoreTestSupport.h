@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +28,18 @@ inline Events* g_events = nullptr;
 
 inline void Mark(const std::string& event) {
   if (g_events) g_events->push_back(event);
+}
+
+/// Keeps only the events that start with one of `prefixes`.
+inline Events Only(const Events& all, std::initializer_list<std::string> prefixes) {
+  Events out;
+  for (const std::string& e : all)
+    for (const std::string& p : prefixes)
+      if (e.rfind(p, 0) == 0) {
+        out.push_back(e);
+        break;
+      }
+  return out;
 }
 
 /// Writes "<label>.<Callback>" for every lifecycle callback. The label is the object's name unless one

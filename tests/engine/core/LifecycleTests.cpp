@@ -13,15 +13,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-/// Keeps only the events that start with one of `prefixes`.
-Events Only(const Events& all, std::initializer_list<std::string> prefixes) {
-  Events out;
-  for (const std::string& e : all)
-    if (std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return e.rfind(p, 0) == 0; }))
-      out.push_back(e);
-  return out;
-}
-
 Routine MarkEveryFrame() {
   for (;;) {
     co_await NextFrame();
