@@ -39,7 +39,7 @@ struct Codec<AssetRef<T>> {
     if (text.rfind(prefix, 0) != 0) return ExpectedError(ctx, path, Expected(), j);
     LoadContext inner(ctx.File());
     auto asset = std::dynamic_pointer_cast<T>(Assets::Current().Load(T::kAssetKind, text.substr(prefix.size()), inner));
-    for (const LoadError& e : inner.Errors()) ctx.Error(path, "in \"" + text + "\": " + e.Format());
+    for (const LoadError& e : inner.Errors()) ctx.Error(path, "in \"" + text + "\": " + e.message);
     out = AssetRef<T>(std::move(asset));
   }
   static void Copy(AssetRef<T>& dst, const AssetRef<T>& src, CopyContext&) { dst = src; }

@@ -1,5 +1,6 @@
 #include "engine/scene/Content.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -65,21 +66,13 @@ std::optional<reflect::Json> Content::ParseJson(std::string_view text, reflect::
   try {
     return reflect::Json::parse(text.begin(), text.end(), nullptr, true, true);
   } catch (const nlohmann::json::parse_error& e) {
-    // The parser gives a byte offset; turn it into a line and column.
+    // The parser gives a byte offset; the line goes into the error's place, the message has the rest.
     const std::size_t offset = std::min<std::size_t>(e.byte, text.size());
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < offset; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset > 0 ? offset - 1 : 0), '\n'));
     std::string what = e.what();
-    const std::size_t colon = what.find("parse error");
-    if (colon != std::string::npos) what = what.substr(colon);
-    ctx.Error("", "column " + std::to_string(column) + ": JSON syntax error: " + what, line);
+    const std::size_t start = what.find("parse error");
+    if (start != std::string::npos) what = what.substr(start);
+    ctx.Error("", "JSON syntax error: " + what, line);
     return std::nullopt;
   }
 }

@@ -99,7 +99,7 @@ GameObject* SceneBuilder::CreateFromTemplate(const Json& j, const std::string& p
   }
   reflect::LoadContext inner(m_ctx.File());
   auto asset = std::dynamic_pointer_cast<Template>(Assets::Current().Load(Template::kAssetKind, name.get<std::string>(), inner));
-  for (const auto& e : inner.Errors()) m_ctx.Error(path + "/template", e.Format());
+  for (const auto& e : inner.Errors()) m_ctx.Error(path + "/template", e.message);
   if (!asset || !asset->Prototype()) {
     if (!inner.HasErrors()) m_ctx.Error(path + "/template", "template '" + name.get<std::string>() + "' could not be loaded");
     return nullptr;
