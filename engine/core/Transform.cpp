@@ -237,7 +237,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
-  while (!m_children.empty()) m_children.back()->SetParent(nullptr, true);
+  // In order, so that they follow each other among the roots as they did among the children.
+  const std::vector<Transform*> children = m_children;
+  for (Transform* c : children)
+    if (c->m_parent == this) c->SetParent(nullptr, true);
 }
 
 }  // namespace engine
