@@ -88,9 +88,12 @@ class Runtime {
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
+    // Every component of each object: the first T on it may be disabled while a later one is not.
     for (GameObject* go : m_objects)
       if (go && go->IsLive() && (includeInactive || go->ActiveInHierarchy()))
-        if (T* t = go->GetComponent<T>(); t && (includeInactive || ComponentActive(t))) return t;
+        for (const auto& c : go->Components())
+          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed() && (includeInactive || ComponentActive(t)))
+            return t;
     return nullptr;
   }
   template <class T>
