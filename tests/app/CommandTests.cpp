@@ -1,0 +1,86 @@
+// The oakrill command line as a developer or CI uses it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result Oakrill(const std::string& args) {
+  const std::string command = std::string(OAKRILL_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::filesystem::path TempDir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("oak-cli-" + name + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TEST(Commands, HelpListsEveryOption) {
+  const Result r = Oakrill("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* option : {"--headless", "--fps", "--seed", "--data-dir", "--content", "--scene", "--seconds", "--frames",
+                             "--log", "--autoplay", "check", "prefs"})
+    EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+TEST(Commands, BadArgumentsAreRefused) {
+  EXPECT_NE(Oakrill("--fps 0").status, 0);
+  EXPECT_NE(Oakrill("--frames 3 --seconds 1").status, 0);
+  EXPECT_NE(Oakrill("--autoplay /no/such/script.json").status, 0);
+  EXPECT_NE(Oakrill("--bogus").status, 0);
+}
+
+TEST(Commands, CheckPassesOnShippedContentAndNamesEachBrokenPlace) {
+  const Result good = Oakrill(std::string("check --content ") + OAK_CONTENT_DIR);
+  EXPECT_EQ(good.status, 0) << good.output;
+
+  const auto content = TempDir("content");
+  std::filesystem::create_directories(content / "scenes");
+  std::ofstream(content / "scenes/Broken.json") << R"({"objects": [{"components": [{"type": "SampleCounter", "target": "three"}]}]})";
+  const Result bad = Oakrill("check --content " + content.string());
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find((content / "scenes/Broken.json").string() +
+                            ": at /objects/0/components/0/target: expected a whole number, got a string \"three\""),
+            std::string::npos)
+      << bad.output;
+  std::filesystem::remove_all(content);
+}
+
+TEST(Commands, AHeadlessRunStoresPreferencesThatPrefsPrintsSorted) {
+  const auto data = TempDir("data");
+  std::ofstream(data / "prefs.json") << R"({"Zeta": 1, "Alpha": -3})";
+  const Result run = Oakrill("--headless --quiet --frames 5 --content " + std::string(OAK_CONTENT_DIR) + " --data-dir " + data.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  const Result prefs = Oakrill("prefs --data-dir " + data.string());
+  EXPECT_EQ(prefs.status, 0);
+  EXPECT_EQ(prefs.output, "Alpha=-3\nZeta=1\n");
+  std::filesystem::remove_all(data);
+}
+
+TEST(Commands, AnAutoplayFailureIsTheExitCode) {
+  const auto dir = TempDir("fail");
+  std::ofstream(dir / "s.json") << R"({"steps": [{"do": "tap", "path": "Nobody"}]})";
+  const Result r = Oakrill("--headless --quiet --content " + std::string(OAK_CONTENT_DIR) + " --data-dir " + dir.string() +
+                       " --autoplay " + (dir / "s.json").string());
+  EXPECT_EQ(r.status, 1);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
