@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -60,6 +62,55 @@ std::optional<reflect::Json> Content::ReadJson(const std::string& path, reflect:
   std::ostringstream text;
   text << in.rdbuf();
   return ParseJson(text.str(), ctx);
+}
+
+namespace {
+
+struct CachedDocument {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified;
+  std::shared_ptr<const reflect::Json> json;
+  std::uint64_t lastUse = 0;
+};
+
+// A few recently read documents; enough for the scenes of a level and its menus.
+constexpr std::size_t kCachedDocuments = 8;
+
+std::map<std::string, CachedDocument>& Cache() {
+  static std::map<std::string, CachedDocument> cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const reflect::Json> Content::ReadJsonShared(const std::string& path, reflect::LoadContext& ctx) {
+  static std::uint64_t useCounter = 0;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  const auto modified = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+  auto& cache = Cache();
+  if (!ec) {
+    auto it = cache.find(path);
+    if (it != cache.end() && it->second.size == size && it->second.modified == modified) {
+      it->second.lastUse = ++useCounter;
+      return it->second.json;
+    }
+  }
+  auto json = ReadJson(path, ctx);
+  if (!json) {
+    cache.erase(path);
+    return nullptr;
+  }
+  auto shared = std::make_shared<const reflect::Json>(std::move(*json));
+  if (!ec) {
+    if (cache.size() >= kCachedDocuments && !cache.count(path)) {
+      auto oldest = std::min_element(cache.begin(), cache.end(),
+                                     [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+      cache.erase(oldest);
+    }
+    cache[path] = {size, modified, shared, ++useCounter};
+  }
+  return shared;
 }
 
 std::optional<reflect::Json> Content::ParseJson(std::string_view text, reflect::LoadContext& ctx) {

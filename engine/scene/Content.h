@@ -2,6 +2,7 @@
 // Where content lives and how its files are read. Names that come from data (scene names, asset paths)
 // are checked before they become file paths, so data can never reach outside the content folder.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ class Content {
   /// Reads and parses a JSON-with-comments file. Errors (missing file, syntax with line and column) go to
   /// the context, whose file name should be `path`.
   static std::optional<reflect::Json> ReadJson(const std::string& path, reflect::LoadContext& ctx);
+  /// As ReadJson, but a file read before and unchanged since (same size and modification time) is not
+  /// parsed again: scenes that are loaded again and again (a restarted level) skip the parse. The
+  /// document is shared and must not be changed.
+  static std::shared_ptr<const reflect::Json> ReadJsonShared(const std::string& path, reflect::LoadContext& ctx);
   /// Parses text already read; `ctx` names the file.
   static std::optional<reflect::Json> ParseJson(std::string_view text, reflect::LoadContext& ctx);
 };

@@ -29,7 +29,7 @@ struct SceneManager::Pending {
   std::shared_ptr<AsyncOperation> op = std::make_shared<AsyncOperation>();
   std::string path;
   std::unique_ptr<reflect::LoadContext> ctx;
-  std::optional<reflect::Json> json;
+  std::shared_ptr<const reflect::Json> json;
   std::unique_ptr<SceneBuilder> builder;
   Stage stage = Stage::Read;
 };
@@ -47,7 +47,7 @@ namespace {
 
 // Reads the file and queues its objects; false when it cannot be read or is not a scene.
 bool ReadScene(const std::string& name, std::string& path, std::unique_ptr<reflect::LoadContext>& ctx,
-               std::optional<reflect::Json>& json, std::unique_ptr<SceneBuilder>& builder) {
+               std::shared_ptr<const reflect::Json>& json, std::unique_ptr<SceneBuilder>& builder) {
   std::string why;
   const auto file = Content::JsonPath("scenes", name, &why);
   path = file ? *file : name;
@@ -56,7 +56,7 @@ bool ReadScene(const std::string& name, std::string& path, std::unique_ptr<refle
     ctx->Error("", why);
     return false;
   }
-  json = Content::ReadJson(*file, *ctx);
+  json = Content::ReadJsonShared(*file, *ctx);
   if (!json) return false;
   if (!json->is_object() || !json->contains("objects")) {
     ctx->Error("", "a scene file is an object with an \"objects\" list");
@@ -65,7 +65,7 @@ bool ReadScene(const std::string& name, std::string& path, std::unique_ptr<refle
   for (auto it = json->begin(); it != json->end(); ++it)
     if (it.key() != "objects") ctx->Error("/" + it.key(), "unknown key '" + it.key() + "' (a scene has only \"objects\")");
   builder = std::make_unique<SceneBuilder>(*ctx);
-  builder->Begin((*json)["objects"], "/objects");
+  builder->Begin(json->at("objects"), "/objects");
   return !ctx->HasErrors();
 }
 
