@@ -66,6 +66,7 @@ class Behaviour : public Component {
   bool m_startQueued = false;
   unsigned char m_callbacks = kHasUpdate | kHasFixedUpdate | kHasLateUpdate;
   std::uint32_t m_listIndex = 0;  ///< slot in the runtime's behaviour list
+  std::uint32_t m_callIndex[3] = {0, 0, 0};  ///< slots in its Update, FixedUpdate and LateUpdate lists
   std::vector<RoutineHandle> m_routines;
 };
 

@@ -47,12 +47,19 @@ Runtime* Runtime::CurrentOrNull() { return g_current; }
 // ---- Frame -------------------------------------------------------------------------------------------
 
 template <class Fn>
-void Runtime::ForEachCallable(unsigned char callback, Fn&& fn) {
+void Runtime::ForEachCallable(int listIndex, unsigned char callback, Fn&& fn) {
   // Members added during the walk wait for the next frame; removed ones read as null.
-  const std::size_t n = m_behaviours.size();
+  std::vector<Behaviour*>& list = m_callLists[listIndex];
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = m_behaviours[i];
-    if (b && (b->m_callbacks & callback) && b->m_started && b->m_activeAndEnabled) fn(*b);
+    Behaviour* b = list[i];
+    if (!b || !b->m_started || !b->m_activeAndEnabled) continue;
+    fn(*b);
+    // Still in its slot means still alive: freeing nulls the slot and new members only append.
+    if (list[i] == b && !(b->m_callbacks & callback)) {
+      list[i] = nullptr;
+      m_needsCompaction = true;
+    }
   }
 }
 
@@ -74,10 +81,10 @@ void Runtime::Frame(double realDeltaSeconds) {
   RunPendingStarts();
   RunFixedSteps(scaledDelta);
   RunPendingStarts();
-  ForEachCallable(Behaviour::kHasUpdate, [](Behaviour& b) { b.Update(); });
+  ForEachCallable(kUpdateList, Behaviour::kHasUpdate, [](Behaviour& b) { b.Update(); });
   m_routines.ResumeFrameWaits(t.frameCount, t.time, t.realtime);
   for (auto& s : m_subsystems) s->AnimationPass(t.deltaTime);
-  ForEachCallable(Behaviour::kHasLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
+  ForEachCallable(kLateUpdateList, Behaviour::kHasLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
   for (auto& s : m_subsystems) s->CameraPass(t.deltaTime);
   for (auto& s : m_subsystems) s->Draw();
   m_routines.ResumeEndOfFrame();
@@ -96,7 +103,7 @@ void Runtime::RunFixedSteps(double scaledDeltaSeconds) {
     t.fixedTime += step;
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
-    ForEachCallable(Behaviour::kHasFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
+    ForEachCallable(kFixedUpdateList, Behaviour::kHasFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
     for (auto& s : m_subsystems) s->FixedStep(t.fixedDeltaTime);
     m_routines.ResumeFixedUpdate();
     t.inFixedStep = false;
@@ -131,8 +138,7 @@ void Runtime::SendApplicationPause(bool paused) {
 void Runtime::AttachComponent(GameObject& go, Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b || !go.m_live) return;
-  b->m_listIndex = static_cast<std::uint32_t>(m_behaviours.size());
-  m_behaviours.push_back(b);
+  RegisterBehaviour(*b);
   if (!go.m_activeInHierarchy || go.m_destroying) return;
   WakeComponent(*b);
   if (b->m_enabled && go.m_activeInHierarchy) EnableBehaviour(*b);
@@ -157,6 +163,29 @@ void Runtime::DisableBehaviour(Behaviour& b, bool stopRoutines) {
     b.OnDisable();
   }
   if (stopRoutines) m_routines.StopAll(b);
+}
+
+void Runtime::RegisterBehaviour(Behaviour& b) {
+  b.m_listIndex = static_cast<std::uint32_t>(m_behaviours.size());
+  m_behaviours.push_back(&b);
+  static constexpr unsigned char kBits[kCallListCount] = {Behaviour::kHasUpdate, Behaviour::kHasFixedUpdate,
+                                                          Behaviour::kHasLateUpdate};
+  for (int k = 0; k < kCallListCount; ++k)
+    if (b.m_callbacks & kBits[k]) {
+      b.m_callIndex[k] = static_cast<std::uint32_t>(m_callLists[k].size());
+      m_callLists[k].push_back(&b);
+    }
+}
+
+void Runtime::UnregisterBehaviour(Behaviour& b) {
+  const auto drop = [&](std::vector<Behaviour*>& list, std::uint32_t index) {
+    if (index < list.size() && list[index] == &b) {
+      list[index] = nullptr;
+      m_needsCompaction = true;
+    }
+  };
+  drop(m_behaviours, b.m_listIndex);
+  for (int k = 0; k < kCallListCount; ++k) drop(m_callLists[k], b.m_callIndex[k]);
 }
 
 void Runtime::QueueStart(Behaviour& b) {
@@ -215,10 +244,7 @@ void Runtime::GoLive(const std::vector<GameObject*>& roots) {
     Transform* parent = go->m_transform->GetParent();
     go->m_activeInHierarchy = go->m_activeSelf && (!parent || parent->GetGameObject()->m_activeInHierarchy);
     for (auto& c : go->m_components)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        b->m_listIndex = static_cast<std::uint32_t>(m_behaviours.size());
-        m_behaviours.push_back(b);
-      }
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) RegisterBehaviour(*b);
   }
   for (GameObject* go : all) {
     for (std::size_t i = 0; i < go->m_components.size(); ++i) {
@@ -377,10 +403,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     c.m_destroyed = true;
     if (b->m_awoken) b->OnDestroy();
     if (!Object::FromId(id)) return;
-    if (b->m_listIndex < m_behaviours.size() && m_behaviours[b->m_listIndex] == b) {
-      m_behaviours[b->m_listIndex] = nullptr;
-      m_needsCompaction = true;
-    }
+    UnregisterBehaviour(*b);
   }
   c.m_destroyed = true;
   auto& list = go->m_components;
@@ -393,8 +416,7 @@ void Runtime::FreeObject(GameObject& go) {
   for (auto& c : go.m_components)
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
       m_routines.StopAll(*b);
-      if (b->m_listIndex < m_behaviours.size() && m_behaviours[b->m_listIndex] == b)
-        m_behaviours[b->m_listIndex] = nullptr;
+      UnregisterBehaviour(*b);
     }
   if (go.m_listIndex < m_objects.size() && m_objects[go.m_listIndex] == &go) m_objects[go.m_listIndex] = nullptr;
   m_needsCompaction = true;
@@ -405,20 +427,21 @@ void Runtime::FreeObject(GameObject& go) {
 }
 
 void Runtime::CompactLists() {
-  std::size_t w = 0;
-  for (GameObject* go : m_objects)
-    if (go) {
-      go->m_listIndex = static_cast<std::uint32_t>(w);
-      m_objects[w++] = go;
-    }
-  m_objects.resize(w);
-  w = 0;
-  for (Behaviour* b : m_behaviours)
-    if (b) {
-      b->m_listIndex = static_cast<std::uint32_t>(w);
-      m_behaviours[w++] = b;
-    }
-  m_behaviours.resize(w);
+  // Entries before the first hole keep their slots, so only the tail's indices are rewritten.
+  const auto compact = [](auto& list, auto setIndex) {
+    std::size_t w = 0;
+    while (w < list.size() && list[w]) ++w;
+    for (std::size_t r = w; r < list.size(); ++r)
+      if (auto* item = list[r]) {
+        setIndex(*item, static_cast<std::uint32_t>(w));
+        list[w++] = item;
+      }
+    list.resize(w);
+  };
+  compact(m_objects, [](GameObject& go, std::uint32_t i) { go.m_listIndex = i; });
+  compact(m_behaviours, [](Behaviour& b, std::uint32_t i) { b.m_listIndex = i; });
+  for (int k = 0; k < kCallListCount; ++k)
+    compact(m_callLists[k], [k](Behaviour& b, std::uint32_t i) { b.m_callIndex[k] = i; });
   m_needsCompaction = false;
 }
 

@@ -152,8 +152,13 @@ class Runtime {
   void SetSceneRecursive(GameObject& go, Scene* scene);
 
   void RunFixedSteps(double scaledDeltaSeconds);
+  // The per-frame callbacks each walk their own list, which drops a behaviour for good once its callback
+  // turns out to be the base one: the walks then touch only behaviours that do something there.
+  static constexpr int kUpdateList = 0, kFixedUpdateList = 1, kLateUpdateList = 2, kCallListCount = 3;
   template <class Fn>
-  void ForEachCallable(unsigned char callback, Fn&& fn);
+  void ForEachCallable(int list, unsigned char callback, Fn&& fn);
+  void RegisterBehaviour(Behaviour& b);
+  void UnregisterBehaviour(Behaviour& b);
   void ProcessDelayedDestroys();
   void DestroyQueued();
   void DestroyNow(GameObject& go);
@@ -169,6 +174,7 @@ class Runtime {
 
   std::vector<GameObject*> m_objects;       ///< creation order; null after free until compaction
   std::vector<Behaviour*> m_behaviours;     ///< registration order; null after free until compaction
+  std::vector<Behaviour*> m_callLists[kCallListCount];  ///< subsets of m_behaviours, same order and rule
   std::vector<ObjectId> m_startQueue;
   std::vector<ObjectId> m_destroyQueue;
   struct DelayedDestroy {
