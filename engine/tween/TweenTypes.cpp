@@ -4,6 +4,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenEntry.h"
+#if OAK_TWEEN_WITH_UI
+#include "engine/tween/UiTweenTargets.h"
+#endif
 
 namespace engine {
 
@@ -13,6 +16,9 @@ void RegisterTweenTypes(reflect::Registry& registry) {
   RegisterTweenKind(registry);
   TweenEntry::Register(registry);
   TweenAnimation::Register(registry);
+#if OAK_TWEEN_WITH_UI
+  InstallUiTweenTargets();
+#endif
 }
 
 }  // namespace engine

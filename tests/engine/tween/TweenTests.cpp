@@ -445,3 +445,44 @@ TEST_F(ValueTweenTest, UnscaledValueTweensRunAtTimeScaleZeroAndKillStopsOne) {
 }
 
 }  // namespace
+
+#if OAK_TWEEN_WITH_UI
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+TEST_F(TweenAnimationTest, InterfaceKindsDriveCanvasGroupsImagesAndRects) {
+  GameObject* panel = GameObject::Create("HintPanel");
+  auto* group = panel->AddComponent<engine::CanvasGroup>();
+  group->alpha = 0;
+  GameObject* icon = GameObject::Create("Icon");
+  auto* image = icon->AddComponent<engine::Image>();
+  auto* rect = icon->AddComponent<engine::RectTransform>();
+  rect->anchoredPosition = engine::Vec2(0, -100);
+
+  TweenEntry fadeIn = Entry("Open", TweenKind::Fade, TweenValue::Of(1.0f));
+  fadeIn.target = panel;
+  TweenEntry fadeImage = Entry("Open", TweenKind::Fade, TweenValue::Of(0.0f));
+  fadeImage.target = icon;
+  TweenEntry tint = Entry("Open", TweenKind::Color, TweenValue::Of(Vec3(1, 0, 0)));
+  tint.target = icon;
+  TweenEntry slide = Entry("Open", TweenKind::AnchorPos, TweenValue::Of(engine::Vec2(0, 100)));
+  slide.target = icon;
+  TweenAnimation* a = Make("Hint", {fadeIn, tint, slide});
+  Run(2, [] { return 0.f; });
+  EXPECT_NEAR(group->alpha, 0.5f, 1e-4);
+  EXPECT_NEAR(image->color.g, 0.5f, 1e-4);
+  EXPECT_NEAR(image->color.a, 1.0f, 1e-4) << "a colour without alpha keeps the alpha";
+  EXPECT_NEAR(rect->anchoredPosition.y, 0.0f, 1e-3);
+
+  TweenAnimation* b = Make("Icon fader", {fadeImage});
+  Run(4, [] { return 0.f; });
+  EXPECT_NEAR(image->color.a, 0.0f, 1e-4) << "without a canvas group, fade reaches the image";
+  (void)a;
+  (void)b;
+}
+
+}  // namespace
+#endif
