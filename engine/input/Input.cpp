@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
-#include <variant>
 
 #include "engine/core/Runtime.h"
 
@@ -21,10 +21,11 @@ struct EdgeState {
 struct AxisState {
   float raw = 0;
   float smoothed = 0;
+  float frameStart = 0;  ///< smoothed value at the start of the frame, so re-applying redoes one step
   float sensitivity = 0;
 };
 
-enum class EventKind { Axis, ButtonDown, ButtonUp, KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+enum class EventKind { Axis, ButtonDown, ButtonUp, KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp };
 
 struct Event {
   EventKind kind;
@@ -32,8 +33,10 @@ struct Event {
   KeyCode key = KeyCode::None;
   float value = 0;
   Vec2 position{0};
-  int button = 0;
+  int button = 0;  ///< mouse button, or finger number for touches
 };
+
+constexpr int kNoFinger = -2;
 
 struct State {
   std::map<std::string, AxisState, std::less<>> axes;
@@ -42,6 +45,9 @@ struct State {
   std::array<EdgeState, 3> mouse;
   Vec2 pointer{0};
   std::vector<Event> pending;
+  std::vector<PointerEvent> pointerEvents;  ///< applied this frame
+  std::set<int> fingersDown;
+  int primaryFinger = kNoFinger;  ///< the finger that drives the primary pointer
   std::set<std::string, std::less<>> declaredAxes{"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
   std::set<std::string, std::less<>> declaredButtons{"Jump", "Attack", "Run", "Pee"};
 };
@@ -138,7 +144,9 @@ bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && Up(S().mouse[sta
 Vec2 Input::MousePosition() { return S().pointer; }
 
 void Input::SetAxis(std::string_view name, float value) {
-  S().pending.push_back({EventKind::Axis, std::string(name), KeyCode::None, std::clamp(value, -1.0f, 1.0f)});
+  // A NaN from a broken control would stick in the smoothing; it reads as centred instead.
+  const float v = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+  S().pending.push_back({EventKind::Axis, std::string(name), KeyCode::None, v});
 }
 void Input::PressButton(std::string_view name) { S().pending.push_back({EventKind::ButtonDown, std::string(name)}); }
 void Input::ReleaseButton(std::string_view name) { S().pending.push_back({EventKind::ButtonUp, std::string(name)}); }
@@ -147,6 +155,10 @@ void Input::ReleaseKey(KeyCode key) { S().pending.push_back({EventKind::KeyUp, {
 void Input::PointerDown(Vec2 p, int button) { S().pending.push_back({EventKind::PointerDown, {}, KeyCode::None, 0, p, button}); }
 void Input::PointerMove(Vec2 p) { S().pending.push_back({EventKind::PointerMove, {}, KeyCode::None, 0, p}); }
 void Input::PointerUp(Vec2 p, int button) { S().pending.push_back({EventKind::PointerUp, {}, KeyCode::None, 0, p, button}); }
+void Input::TouchDown(int finger, Vec2 p) { S().pending.push_back({EventKind::TouchDown, {}, KeyCode::None, 0, p, finger}); }
+void Input::TouchMove(int finger, Vec2 p) { S().pending.push_back({EventKind::TouchMove, {}, KeyCode::None, 0, p, finger}); }
+void Input::TouchUp(int finger, Vec2 p) { S().pending.push_back({EventKind::TouchUp, {}, KeyCode::None, 0, p, finger}); }
+const std::vector<PointerEvent>& Input::PointerEvents() { return S().pointerEvents; }
 
 void Input::DeclareAxis(std::string name) { S().declaredAxes.insert(std::move(name)); }
 void Input::DeclareButton(std::string name) { S().declaredButtons.insert(std::move(name)); }
@@ -174,32 +186,102 @@ InputSystem& InputSystem::Current() {
   return *rt.AddSubsystem(std::make_unique<InputSystem>());
 }
 
+InputSystem::~InputSystem() { Input::Reset(); }
+
+namespace {
+
+bool IsPointerEvent(EventKind k) { return k >= EventKind::PointerDown; }
+
+void ApplyMouse(State& s, const Event& e, std::uint64_t frame) {
+  s.pointer = e.position;
+  const bool inRange = e.button >= 0 && e.button < 3;
+  if (e.kind == EventKind::PointerDown && inRange) Press(s.mouse[static_cast<std::size_t>(e.button)], frame);
+  if (e.kind == EventKind::PointerUp && inRange) Release(s.mouse[static_cast<std::size_t>(e.button)], frame);
+  if (e.kind != EventKind::PointerMove && e.button != 0) return;  // only button 0 is a pointer of the interface
+  const PointerPhase phase = e.kind == EventKind::PointerDown ? PointerPhase::Down
+                             : e.kind == EventKind::PointerUp ? PointerPhase::Up
+                                                              : PointerPhase::Move;
+  s.pointerEvents.push_back({phase, kMousePointerId, e.position, true});
+}
+
+void ApplyTouch(State& s, const Event& e, std::uint64_t frame) {
+  const int finger = e.button;
+  if (finger < 0) return;
+  PointerEvent out{PointerPhase::Move, finger, e.position, false};
+  if (e.kind == EventKind::TouchDown) {
+    if (s.fingersDown.count(finger)) return;  // a second down without an up: keep the first press
+    const bool first = s.fingersDown.empty() && !s.mouse[0].held;
+    s.fingersDown.insert(finger);
+    out.phase = PointerPhase::Down;
+    if (first) {
+      s.primaryFinger = finger;
+      Press(s.mouse[0], frame);
+    }
+  } else {
+    if (!s.fingersDown.count(finger)) return;  // moves and ups of a finger that is not down mean nothing
+    if (e.kind == EventKind::TouchUp) {
+      s.fingersDown.erase(finger);
+      out.phase = PointerPhase::Up;
+    }
+  }
+  out.primary = finger == s.primaryFinger;
+  if (out.primary) {
+    s.pointer = e.position;
+    if (out.phase == PointerPhase::Up) {
+      Release(s.mouse[0], frame);
+      s.primaryFinger = kNoFinger;
+    }
+  }
+  s.pointerEvents.push_back(out);
+}
+
+void Apply(State& s, const Event& e, std::uint64_t frame) {
+  switch (e.kind) {
+    case EventKind::Axis: s.axes[e.name].raw = e.value; break;
+    case EventKind::ButtonDown: Press(s.buttons[e.name], frame); break;
+    case EventKind::ButtonUp: Release(s.buttons[e.name], frame); break;
+    case EventKind::KeyDown: Press(s.keys[e.key], frame); break;
+    case EventKind::KeyUp: Release(s.keys[e.key], frame); break;
+    case EventKind::PointerDown:
+    case EventKind::PointerMove:
+    case EventKind::PointerUp: ApplyMouse(s, e, frame); break;
+    case EventKind::TouchDown:
+    case EventKind::TouchMove:
+    case EventKind::TouchUp: ApplyTouch(s, e, frame); break;
+  }
+}
+
+void Smooth(State& s) {
+  const float dt = Runtime::Current().Clock().unscaledDeltaTime;
+  for (auto& [name, axis] : s.axes)
+    axis.smoothed = axis.sensitivity > 0 ? math::MoveTowards(axis.frameStart, axis.raw, axis.sensitivity * dt) : axis.raw;
+}
+
+}  // namespace
+
 void InputSystem::BeginFrame() {
+  State& s = S();
+  const std::uint64_t frame = Frame();
+  s.pointerEvents.clear();
+  for (auto& [name, axis] : s.axes) axis.frameStart = axis.smoothed;
+  std::vector<Event> events;
+  events.swap(s.pending);
+  for (const Event& e : events) Apply(s, e, frame);
+  Smooth(s);
+}
+
+void InputSystem::ApplyPending() {
   State& s = S();
   const std::uint64_t frame = Frame();
   std::vector<Event> events;
   events.swap(s.pending);
   for (const Event& e : events) {
-    switch (e.kind) {
-      case EventKind::Axis: s.axes[e.name].raw = e.value; break;
-      case EventKind::ButtonDown: Press(s.buttons[e.name], frame); break;
-      case EventKind::ButtonUp: Release(s.buttons[e.name], frame); break;
-      case EventKind::KeyDown: Press(s.keys[e.key], frame); break;
-      case EventKind::KeyUp: Release(s.keys[e.key], frame); break;
-      case EventKind::PointerDown:
-        s.pointer = e.position;
-        if (e.button >= 0 && e.button < 3) Press(s.mouse[static_cast<std::size_t>(e.button)], frame);
-        break;
-      case EventKind::PointerMove: s.pointer = e.position; break;
-      case EventKind::PointerUp:
-        s.pointer = e.position;
-        if (e.button >= 0 && e.button < 3) Release(s.mouse[static_cast<std::size_t>(e.button)], frame);
-        break;
-    }
+    if (IsPointerEvent(e.kind))
+      s.pending.push_back(e);
+    else
+      Apply(s, e, frame);
   }
-  const float dt = Runtime::Current().Clock().unscaledDeltaTime;
-  for (auto& [name, axis] : s.axes)
-    axis.smoothed = axis.sensitivity > 0 ? math::MoveTowards(axis.smoothed, axis.raw, axis.sensitivity * dt) : axis.raw;
+  Smooth(s);
 }
 
 }  // namespace engine
