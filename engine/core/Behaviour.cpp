@@ -6,9 +6,20 @@
 
 namespace engine {
 
-void Behaviour::Update() { m_callbacks &= static_cast<unsigned char>(~kHasUpdate); }
-void Behaviour::FixedUpdate() { m_callbacks &= static_cast<unsigned char>(~kHasFixedUpdate); }
-void Behaviour::LateUpdate() { m_callbacks &= static_cast<unsigned char>(~kHasLateUpdate); }
+// The base versions run only for classes that do not override them: they take the behaviour off that
+// callback's list for good.
+void Behaviour::Update() {
+  m_callbacks &= static_cast<unsigned char>(~kHasUpdate);
+  Runtime::Current().LeaveCallList(*this, Runtime::kUpdateList);
+}
+void Behaviour::FixedUpdate() {
+  m_callbacks &= static_cast<unsigned char>(~kHasFixedUpdate);
+  Runtime::Current().LeaveCallList(*this, Runtime::kFixedUpdateList);
+}
+void Behaviour::LateUpdate() {
+  m_callbacks &= static_cast<unsigned char>(~kHasLateUpdate);
+  Runtime::Current().LeaveCallList(*this, Runtime::kLateUpdateList);
+}
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled == m_enabled) return;

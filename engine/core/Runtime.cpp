@@ -13,6 +13,7 @@ Runtime* g_current = nullptr;
 Runtime::Runtime() {
   assert(!g_current && "only one Runtime at a time");
   g_current = this;
+  m_routines.m_clock = &m_time;
   auto persistent = std::make_unique<Scene>();
   persistent->m_handle = m_nextSceneHandle++;
   persistent->m_name = "DontDestroyOnLoad";
@@ -47,19 +48,22 @@ Runtime* Runtime::CurrentOrNull() { return g_current; }
 // ---- Frame -------------------------------------------------------------------------------------------
 
 template <class Fn>
-void Runtime::ForEachCallable(int listIndex, unsigned char callback, Fn&& fn) {
+void Runtime::ForEachCallable(int listIndex, Fn&& fn) {
   // Members added during the walk wait for the next frame; removed ones read as null.
-  std::vector<Behaviour*>& list = m_callLists[listIndex];
+  const std::vector<Behaviour*>& list = m_callLists[listIndex];
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (!b || !b->m_started || !b->m_activeAndEnabled) continue;
-    fn(*b);
-    // Still in its slot means still alive: freeing nulls the slot and new members only append.
-    if (list[i] == b && !(b->m_callbacks & callback)) {
-      list[i] = nullptr;
-      m_needsCompaction = true;
-    }
+    if (b && b->m_started && b->m_activeAndEnabled) fn(*b);
+  }
+}
+
+void Runtime::LeaveCallList(Behaviour& b, int listIndex) {
+  std::vector<Behaviour*>& list = m_callLists[listIndex];
+  const std::uint32_t i = b.m_callIndex[listIndex];
+  if (i < list.size() && list[i] == &b) {
+    list[i] = nullptr;
+    m_needsCompaction = true;
   }
 }
 
@@ -81,10 +85,10 @@ void Runtime::Frame(double realDeltaSeconds) {
   RunPendingStarts();
   RunFixedSteps(scaledDelta);
   RunPendingStarts();
-  ForEachCallable(kUpdateList, Behaviour::kHasUpdate, [](Behaviour& b) { b.Update(); });
+  ForEachCallable(kUpdateList, [](Behaviour& b) { b.Update(); });
   m_routines.ResumeFrameWaits(t.frameCount, t.time, t.realtime);
   for (auto& s : m_subsystems) s->AnimationPass(t.deltaTime);
-  ForEachCallable(kLateUpdateList, Behaviour::kHasLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
+  ForEachCallable(kLateUpdateList, [](Behaviour& b) { b.LateUpdate(); });
   for (auto& s : m_subsystems) s->CameraPass(t.deltaTime);
   for (auto& s : m_subsystems) s->Draw();
   m_routines.ResumeEndOfFrame();
@@ -103,7 +107,7 @@ void Runtime::RunFixedSteps(double scaledDeltaSeconds) {
     t.fixedTime += step;
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
-    ForEachCallable(kFixedUpdateList, Behaviour::kHasFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
+    ForEachCallable(kFixedUpdateList, [](Behaviour& b) { b.FixedUpdate(); });
     for (auto& s : m_subsystems) s->FixedStep(t.fixedDeltaTime);
     m_routines.ResumeFixedUpdate();
     t.inFixedStep = false;

@@ -156,7 +156,8 @@ class Runtime {
   // turns out to be the base one: the walks then touch only behaviours that do something there.
   static constexpr int kUpdateList = 0, kFixedUpdateList = 1, kLateUpdateList = 2, kCallListCount = 3;
   template <class Fn>
-  void ForEachCallable(int list, unsigned char callback, Fn&& fn);
+  void ForEachCallable(int list, Fn&& fn);
+  void LeaveCallList(Behaviour& b, int list);
   void RegisterBehaviour(Behaviour& b);
   void UnregisterBehaviour(Behaviour& b);
   void ProcessDelayedDestroys();
