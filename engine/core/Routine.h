@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -52,6 +53,7 @@ class Routine {
   struct promise_type {
     std::coroutine_handle<> continuation;  ///< the routine that awaits this one, if any
     std::uint32_t record = 0;              ///< scheduler slot of the outermost routine
+    RoutineScheduler* scheduler = nullptr; ///< the scheduler that runs it (set with `record`)
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -94,7 +96,9 @@ namespace detail {
 struct WaitAwaiter {
   WaitKind kind;
   double amount = 0;               ///< seconds for the time waits
-  std::function<bool()> condition; ///< for Condition; resume when it returns true
+  /// For Condition; resume when it returns true. Boxed: an empty std::function in every awaiter
+  /// doubled the cost of the frame waits, which are the common ones.
+  std::unique_ptr<std::function<bool()>> condition;
   RoutineHandle other;             ///< for waiting on another routine
   bool ready = false;              ///< over before it began (WaitFor on a routine that has ended)
 
@@ -116,11 +120,12 @@ inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0
 inline detail::WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedUpdate, 0, {}, {}}; }
 /// Resumes in the first later frame in which `condition` returns true.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-  return {WaitKind::Condition, 0, std::move(condition), {}};
+  return {WaitKind::Condition, 0, std::make_unique<std::function<bool()>>(std::move(condition)), {}};
 }
 /// Resumes in the first later frame in which `condition` returns false.
 inline detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
-  return {WaitKind::Condition, 0, [c = std::move(condition)] { return !c(); }, {}};
+  return {WaitKind::Condition, 0,
+          std::make_unique<std::function<bool()>>([c = std::move(condition)] { return !c(); }), {}};
 }
 /// Resumes once the started routine `other` has ended (at once if it already has).
 detail::WaitAwaiter WaitFor(RoutineHandle other);

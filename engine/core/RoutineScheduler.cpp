@@ -15,18 +15,17 @@ namespace engine {
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
-  if (p.continuation) {
-    if (p.record) RoutineScheduler::Current().SetCurrent(p.record, Handle::from_address(p.continuation.address()));
-    return p.continuation;
-  }
+  if (p.continuation) return p.continuation;
+  if (p.record && p.scheduler) p.scheduler->RoutineEnded(p.record);
   return std::noop_coroutine();
 }
 
 std::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept {
   promise_type& p = m_handle.promise();
+  const promise_type& c = caller.promise();
   p.continuation = caller;
-  p.record = caller.promise().record;
-  if (p.record) RoutineScheduler::Current().SetCurrent(p.record, m_handle);
+  p.record = c.record;
+  p.scheduler = c.scheduler;
   return m_handle;
 }
 
@@ -35,15 +34,14 @@ void Routine::await_resume() {
 }
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
-  const std::uint32_t record = h.promise().record;
-  assert(record && "a routine must be started with StartCoroutine before it can wait");
-  RoutineScheduler& s = RoutineScheduler::Current();
-  s.SetCurrent(record, h);
-  s.Wait(record, *this);
+  const Routine::promise_type& p = h.promise();
+  assert(p.record && p.scheduler && "a routine must be started with StartCoroutine before it can wait");
+  p.scheduler->Wait(p.record, *this, h);
 }
 
 detail::WaitAwaiter WaitFor(RoutineHandle other) {
-  return {WaitKind::Condition, 0, [other] { return !other.IsRunning(); }, other, !other.IsRunning()};
+  return {WaitKind::Condition, 0, std::make_unique<std::function<bool()>>([other] { return !other.IsRunning(); }),
+          other, !other.IsRunning()};
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -53,10 +51,19 @@ bool RoutineHandle::IsRunning() const {
 
 // ---- Scheduler -------------------------------------------------------------------------------------
 
-RoutineScheduler::RoutineScheduler() { m_records.emplace_back(); }
+RoutineScheduler::RoutineScheduler() {
+  m_records.emplace_back();
+  m_generations.push_back(1);
+  m_states.push_back(0);
+}
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineScheduler& RoutineScheduler::Current() { return Runtime::Current().Routines(); }
+
+const TimeState& RoutineScheduler::Clock() const {
+  assert(m_clock && "the Runtime gives its scheduler the clock");
+  return *m_clock;
+}
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   if (!routine.Valid()) return {};
@@ -67,37 +74,36 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   } else {
     index = static_cast<std::uint32_t>(m_records.size());
     m_records.emplace_back();
+    m_generations.push_back(1);
+    m_states.push_back(0);
   }
   Record& r = m_records[index];
-  r.alive = true;
-  r.running = false;
-  r.stopRequested = false;
-  r.kind = WaitKind::None;
   r.root = routine.Release();
   r.current = r.root;
   r.owner = &owner;
-  r.root.promise().record = index;
+  Routine::promise_type& p = r.root.promise();
+  p.record = index;
+  p.scheduler = this;
+  m_states[index] = kAlive;
   ++m_alive;
-  const RoutineHandle handle{index, r.generation};
+  const RoutineHandle handle{index, m_generations[index]};
   owner.m_routines.push_back(handle);
-  Resume(index);
+  Resume(index, r.root);
   return handle;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
-  if (!h || h.index >= m_records.size()) return false;
-  const Record& r = m_records[h.index];
-  return r.alive && r.generation == h.generation && !r.stopRequested;
+  if (!h || h.index >= m_generations.size() || m_generations[h.index] != h.generation) return false;
+  return (m_states[h.index] & (kAlive | kStopRequested)) == kAlive;
 }
 
 void RoutineScheduler::Stop(RoutineHandle h) {
   if (!IsRunning(h)) return;
-  Record& r = m_records[h.index];
-  if (r.running) {
+  if (m_states[h.index] & kRunning) {
     // We are inside it now: it ends when it next suspends. Its owner may be freed before that (a routine
     // that unloads its own scene), so it lets go of the owner at once.
-    r.stopRequested = true;
-    ForgetOwner(r, h);
+    m_states[h.index] |= kStopRequested;
+    ForgetOwner(m_records[h.index], h);
     return;
   }
   Finish(h.index);
@@ -115,44 +121,71 @@ void RoutineScheduler::ForgetOwner(Record& r, RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(Behaviour& owner) {
-  // Copy: Finish edits the owner's list.
-  const std::vector<RoutineHandle> handles = owner.m_routines;
-  for (RoutineHandle h : handles) Stop(h);
+  // Take the whole list first: finishing them one by one would search it for each.
+  const std::vector<RoutineHandle> handles = std::move(owner.m_routines);
+  owner.m_routines.clear();
+  for (RoutineHandle h : handles)
+    if (IsRunning(h)) {
+      m_records[h.index].owner = nullptr;
+      Stop(h);
+    }
 }
 
 void RoutineScheduler::SetCurrent(std::uint32_t record, Routine::Handle current) { m_records[record].current = current; }
 
 void RoutineScheduler::Wait(std::uint32_t index, detail::WaitAwaiter& wait) {
+  Wait(index, wait, m_records[index].current);
+}
+
+void RoutineScheduler::Wait(std::uint32_t index, detail::WaitAwaiter& wait, Routine::Handle waiting) {
+#ifndef NDEBUG
+  m_states[index] |= kWaited;
+#endif
+  // Kept small: every routine passes here once a frame. Time and condition waits take the long way.
+  switch (wait.kind) {
+    case WaitKind::Frame: return AddEntry(m_frameWaits, index, wait.kind, waiting);
+    case WaitKind::EndOfFrame: return AddEntry(m_endOfFrameWaits, index, wait.kind, waiting);
+    case WaitKind::FixedUpdate: return AddEntry(m_fixedWaits, index, wait.kind, waiting);
+    default: return WaitForTimeOrCondition(index, wait, waiting);
+  }
+}
+
+void RoutineScheduler::AddEntry(std::vector<Entry>& list, std::uint32_t index, WaitKind kind, Routine::Handle waiting) {
+  // Built in place: an Entry built on the stack and copied in was read back with wide loads over narrow
+  // stores, a store-forwarding stall that cost more than the rest of the wait.
+  list.emplace_back(index, m_generations[index], kind, Clock().frameCount, waiting);
+}
+
+void RoutineScheduler::WaitForTimeOrCondition(std::uint32_t index, detail::WaitAwaiter& wait, Routine::Handle waiting) {
+  const TimeState& clock = Clock();
   Record& r = m_records[index];
-  const TimeState& clock = Runtime::Current().Clock();
-  r.kind = wait.kind;
-  r.waitFrame = clock.frameCount;
-  r.condition = std::move(wait.condition);
+  r.current = waiting;
+  r.condition = nullptr;
+  if (wait.condition) r.condition = std::move(*wait.condition);
   switch (wait.kind) {
     case WaitKind::ScaledTime: r.until = clock.time + wait.amount; break;
     case WaitKind::RealTime: r.until = clock.realtime + wait.amount; break;
     default: r.until = 0; break;
   }
-  const Entry e{index, r.generation};
-  switch (wait.kind) {
-    case WaitKind::EndOfFrame: m_endOfFrameWaits.push_back(e); break;
-    case WaitKind::FixedUpdate: m_fixedWaits.push_back(e); break;
-    default: m_frameWaits.push_back(e); break;
-  }
+  AddEntry(m_frameWaits, index, wait.kind, waiting);
 }
 
-void RoutineScheduler::Resume(std::uint32_t index) {
-  {
-    Record& r = m_records[index];
-    r.running = true;
-    r.kind = WaitKind::None;
-    r.condition = nullptr;
-    r.current.resume();
-  }
-  // The deque keeps references across growth, but re-read anyway: the routine may have started others.
+void RoutineScheduler::Resume(std::uint32_t index, Routine::Handle handle) {
+#ifndef NDEBUG
+  m_states[index] &= static_cast<std::uint8_t>(~kWaited);
+#endif
+  m_states[index] |= kRunning;
+  handle.resume();
+  // Index again: the routine may have started others, which can grow the arrays.
+  const std::uint8_t state = m_states[index];
+  if (state & (kEnded | kStopRequested)) return EndAfterRun(index);
+  assert((state & kWaited) && "a routine suspended without an engine wait");
+  m_states[index] = static_cast<std::uint8_t>(state & ~kRunning);
+}
+
+void RoutineScheduler::EndAfterRun(std::uint32_t index) {
   Record& r = m_records[index];
-  r.running = false;
-  if (r.root.done()) {
+  if (m_states[index] & kEnded) {
     if (auto error = r.root.promise().error) {
       try {
         std::rethrow_exception(error);
@@ -162,20 +195,16 @@ void RoutineScheduler::Resume(std::uint32_t index) {
         Log::Error("routine failed with an unknown error");
       }
     }
-    Finish(index);
-  } else if (r.stopRequested) {
-    Finish(index);
-  } else {
-    assert(r.kind != WaitKind::None && "a routine suspended without an engine wait");
   }
+  Finish(index);
 }
 
 void RoutineScheduler::Finish(std::uint32_t index) {
+  if (!(m_states[index] & kAlive)) return;
   Record& r = m_records[index];
-  if (!r.alive) return;
-  r.alive = false;
-  ForgetOwner(r, {index, r.generation});
-  if (++r.generation == 0) r.generation = 1;
+  ForgetOwner(r, {index, m_generations[index]});
+  if (++m_generations[index] == 0) m_generations[index] = 1;
+  m_states[index] = 0;
   r.condition = nullptr;
   Routine::Handle root = r.root;
   r.root = {};
@@ -185,10 +214,9 @@ void RoutineScheduler::Finish(std::uint32_t index) {
   root.destroy();  // destroys nested routines too: they are owned by the frames that await them
 }
 
-bool RoutineScheduler::Ready(const Record& r, std::uint64_t frame, double time, double realtime) const {
-  if (frame <= r.waitFrame) return false;
-  switch (r.kind) {
-    case WaitKind::Frame: return true;
+bool RoutineScheduler::TimeOrConditionOver(const Entry& e, double time, double realtime) {
+  const Record& r = m_records[e.index];
+  switch (e.kind) {
     case WaitKind::ScaledTime: return time + kTimeSlackSeconds >= r.until;
     case WaitKind::RealTime: return realtime + kTimeSlackSeconds >= r.until;
     case WaitKind::Condition: return r.condition && r.condition();
@@ -197,14 +225,15 @@ bool RoutineScheduler::Ready(const Record& r, std::uint64_t frame, double time, 
 }
 
 void RoutineScheduler::ResumeFrameWaits(std::uint64_t frame, double time, double realtime) {
+  // Waits begun while this runs go to the fresh list and so wait for a later frame.
   m_scratch.clear();
   m_scratch.swap(m_frameWaits);
   for (std::size_t i = 0; i < m_scratch.size(); ++i) {
-    const Entry e = m_scratch[i];
-    Record& r = m_records[e.index];
-    if (!r.alive || r.generation != e.generation) continue;
-    if (Ready(r, frame, time, realtime))
-      Resume(e.index);
+    const Entry& e = m_scratch[i];  // nothing adds to the scratch list while this runs
+    if (m_generations[e.index] != e.generation) continue;  // stopped or ended since
+    const bool over = e.waitFrame < frame && (e.kind == WaitKind::Frame || TimeOrConditionOver(e, time, realtime));
+    if (over)
+      Resume(e.index, e.waiting);
     else
       m_frameWaits.push_back(e);
   }
@@ -212,21 +241,23 @@ void RoutineScheduler::ResumeFrameWaits(std::uint64_t frame, double time, double
 }
 
 void RoutineScheduler::ResumeList(std::vector<Entry>& list) {
-  std::vector<Entry> now;
-  now.swap(list);
-  for (const Entry e : now) {
-    Record& r = m_records[e.index];
-    if (r.alive && r.generation == e.generation) Resume(e.index);
+  // Shares the scratch list with ResumeFrameWaits: the frame never runs one inside the other.
+  m_scratch.clear();
+  m_scratch.swap(list);
+  for (std::size_t i = 0; i < m_scratch.size(); ++i) {
+    const Entry& e = m_scratch[i];
+    if (m_generations[e.index] == e.generation) Resume(e.index, e.waiting);
   }
+  m_scratch.clear();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() { ResumeList(m_endOfFrameWaits); }
 void RoutineScheduler::ResumeFixedUpdate() { ResumeList(m_fixedWaits); }
 
 void RoutineScheduler::Clear() {
-  for (std::uint32_t i = 1; i < m_records.size(); ++i)
-    if (m_records[i].alive) {
-      m_records[i].running = false;
+  for (std::uint32_t i = 1; i < m_states.size(); ++i)
+    if (m_states[i] & kAlive) {
+      m_states[i] &= static_cast<std::uint8_t>(~kRunning);
       Finish(i);
     }
   m_frameWaits.clear();
