@@ -33,7 +33,8 @@ void Image::Register(reflect::Registry& r) {
   r.Component<Image>("engine::Image")
       .Base<Graphic>()
       .Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
+      // "type" in data names the component itself.
+      .Field("imageType", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)

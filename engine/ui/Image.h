@@ -16,6 +16,7 @@ class Image final : public Graphic {
  public:
   /// Empty: a plain rectangle of the colour.
   AssetRef<Sprite> sprite;
+  /// "imageType" in scene data, where "type" names the component.
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
