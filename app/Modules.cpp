@@ -1,11 +1,20 @@
 #include "app/Modules.h"
 
+#include "app/Autoplay.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/TapObject.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 
 namespace oak {
@@ -13,14 +22,24 @@ namespace oak {
 void RegisterAllTypes(engine::reflect::Registry& registry) {
   engine::reflect::RegisterCoreTypes(registry);
   engine::Template::RegisterKind();
+  engine::RegisterInputTypes(registry);
+  engine::RegisterUiTypes(registry);
+  engine::RegisterTweenTypes(registry);
+  engine::RegisterAudioTypes(registry);
   game::RegisterGameTypes(registry);
+  // The autoplay driver taps interface objects where a player would: at the centre of their rectangle.
+  AutoplayDriver::SetInterfaceTapper([](engine::GameObject& go) { return engine::TapObject(go); });
 }
 
 void InstallSubsystems(engine::Runtime& runtime) {
-  if (!runtime.GetSubsystem<engine::InputSystem>()) runtime.AddSubsystem(std::make_unique<engine::InputSystem>());
-  if (!runtime.GetSubsystem<engine::Assets>()) runtime.AddSubsystem(std::make_unique<engine::Assets>());
+  (void)runtime;  // the subsystems below belong to the current Runtime; they are made in this order
+  engine::InputSystem::Current();
+  engine::EventSystem::Current();
+  engine::TweenSystem::Current();
+  engine::AudioSystem::Current();
+  engine::Assets::Current();
   // Last: scene loads asked for during a frame happen after everything else of that frame.
-  if (!runtime.GetSubsystem<engine::SceneManager>()) runtime.AddSubsystem(std::make_unique<engine::SceneManager>());
+  engine::SceneManager::Current();
 }
 
 }  // namespace oak
