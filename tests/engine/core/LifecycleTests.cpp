@@ -356,6 +356,50 @@ TEST_F(Lifecycle, BehavioursRemovedOrDisabledDuringUpdateAreSkipped) {
   EXPECT_THAT(TakeNoFixed(), ElementsAre("A.Update", "B.OnDisable", "B.OnDestroy", "C.OnDisable", "A.LateUpdate"));
 }
 
+// Behaviours that override only some per-frame callbacks, marking each call.
+class OnlyUpdate : public Behaviour {
+ public:
+  std::function<void()> once;  ///< run after the next Update's mark
+  void Update() override {
+    Mark(GetName() + ".Update");
+    if (auto f = std::exchange(once, nullptr)) f();
+  }
+};
+class OnlyLateUpdate : public Behaviour {
+  void LateUpdate() override { Mark(GetName() + ".LateUpdate"); }
+};
+class OnlyFixedUpdate : public Behaviour {
+  void FixedUpdate() override { Mark(GetName() + ".FixedUpdate"); }
+};
+
+TEST_F(Lifecycle, EachCallbackReachesExactlyTheBehavioursThatHaveItAsTheListsChange) {
+  std::vector<GameObject*> objects;
+  for (const char* name : {"U1", "L1", "F1", "U2", "L2", "F2", "U3"}) objects.push_back(GameObject::Create(name));
+  objects[0]->AddComponent<OnlyUpdate>();
+  objects[1]->AddComponent<OnlyLateUpdate>();
+  objects[2]->AddComponent<OnlyFixedUpdate>();
+  auto* u2 = objects[3]->AddComponent<OnlyUpdate>();
+  objects[4]->AddComponent<OnlyLateUpdate>();
+  objects[5]->AddComponent<OnlyFixedUpdate>();
+  auto* u3 = objects[6]->AddComponent<OnlyUpdate>();
+  rt->Frame(0.02);
+  EXPECT_THAT(Take(), ElementsAre("F1.FixedUpdate", "F2.FixedUpdate", "U1.Update", "U2.Update", "U3.Update",
+                                  "L1.LateUpdate", "L2.LateUpdate"));
+
+  // Free the first of each kind so that the others move down their lists, then remove a moved one
+  // while the walk is before it.
+  Destroy(objects[0]);
+  Destroy(objects[1]);
+  Destroy(objects[2]);
+  rt->Frame(0.02);
+  Take();
+  u2->once = [u3] { Runtime::Current().DestroyImmediate(u3); };
+  rt->Frame(0.02);
+  EXPECT_THAT(Take(), ElementsAre("F2.FixedUpdate", "U2.Update", "L2.LateUpdate"));
+  rt->Frame(0.02);
+  EXPECT_THAT(Take(), ElementsAre("F2.FixedUpdate", "U2.Update", "L2.LateUpdate"));
+}
+
 TEST_F(Lifecycle, DestroyedThenDeactivatedInTheSameFrameDisablesAtOnceAndOnlyOnce) {
   GameObject* go = GameObject::Create("A");
   Probe* p = AddProbe(go);
