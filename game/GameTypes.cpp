@@ -1,9 +1,10 @@
 #include "game/GameTypes.h"
 
+#include "game/frame/FrameTypes.h"
 #include "game/sample/SampleTypes.h"
 
 namespace game {
 
-void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); }
+void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); }
 
 }  // namespace game

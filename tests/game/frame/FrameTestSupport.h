@@ -1,0 +1,74 @@
+#pragma once
+// Shared by the game's frame and story tests: a fresh Runtime per case with the engine's subsystems and
+// every type registered, stored preferences in memory, a log capture, a throw-away content folder, and a
+// list of what happened that test components write to.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/Prefs.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+#include "tests/support/TestContent.h"
+
+namespace gametest {
+
+using Events = std::vector<std::string>;
+
+/// What test components recorded, in order; owned by the running fixture.
+inline Events* g_events = nullptr;
+inline void Mark(std::string event) {
+  if (g_events) g_events->push_back(std::move(event));
+}
+
+class GameTest : public ::testing::Test {
+ protected:
+  GameTest() {
+    engine::Log::SetEchoToStderr(false);
+    auto& registry = engine::reflect::Registry::Global();
+    engine::reflect::RegisterCoreTypes(registry);
+    engine::RegisterAudioTypes(registry);
+    engine::RegisterPhysicsTypes(registry);
+    engine::RegisterUiTypes(registry);
+    game::RegisterGameTypes(registry);
+    rt = oaktest::MakeRuntime();
+    engine::PhysicsSystem::Install(*rt);
+    engine::Prefs::OpenInMemory();
+    g_events = &events;
+  }
+  ~GameTest() override {
+    rt.reset();
+    engine::Prefs::Close();
+    g_events = nullptr;
+    engine::Log::SetEchoToStderr(true);
+  }
+
+  void Frames(int count, double dt = 0.02) {
+    for (int i = 0; i < count; ++i) rt->Frame(dt);
+  }
+  /// Events recorded since the last call, and forgets them.
+  Events Take() { return std::exchange(events, {}); }
+  engine::Scene* Load(const std::string& name) {
+    return engine::SceneManager::Current().LoadNow(name, engine::LoadSceneMode::Single);
+  }
+
+  engine::LogCapture log;
+  oaktest::TempContent content;
+  std::unique_ptr<engine::Runtime> rt;
+  Events events;
+};
+
+}  // namespace gametest
