@@ -121,6 +121,8 @@ struct TriggerEvent {
   ColliderId a;  ///< the one with the lower slot
   ColliderId b;
   bool enter = true;
+  std::uint64_t userA = 0;  ///< the colliders' user data (still known when one was just removed)
+  std::uint64_t userB = 0;
 };
 
 struct ContactPointData {

@@ -504,7 +504,8 @@ void PhysicsWorld::Impl::DropTriggerPairs(std::uint32_t slot) {
     const auto lo = static_cast<std::uint32_t>(key >> 32);
     const auto hi = static_cast<std::uint32_t>(key & 0xffffffffu);
     if (lo != slot && hi != slot) return false;
-    removalExits.push_back({ColliderIdOf(lo), ColliderIdOf(hi), false});
+    removalExits.push_back({ColliderIdOf(lo), ColliderIdOf(hi), false, colliders[lo].settings.userData,
+                            colliders[hi].settings.userData});
     return true;
   });
   triggerPairs.erase(it, triggerPairs.end());
@@ -640,14 +641,16 @@ void PhysicsWorld::Impl::EvaluateTriggers() {
   triggerEvents.clear();
   std::vector<std::uint64_t> changed;
   std::set_difference(triggerPairs.begin(), triggerPairs.end(), now.begin(), now.end(), std::back_inserter(changed));
-  for (std::uint64_t key : changed)
-    triggerEvents.push_back({ColliderIdOf(static_cast<std::uint32_t>(key >> 32)),
-                             ColliderIdOf(static_cast<std::uint32_t>(key & 0xffffffffu)), false});
+  auto report = [&](std::uint64_t key, bool enter) {
+    const auto lo = static_cast<std::uint32_t>(key >> 32);
+    const auto hi = static_cast<std::uint32_t>(key & 0xffffffffu);
+    triggerEvents.push_back(
+        {ColliderIdOf(lo), ColliderIdOf(hi), enter, colliders[lo].settings.userData, colliders[hi].settings.userData});
+  };
+  for (std::uint64_t key : changed) report(key, false);
   changed.clear();
   std::set_difference(now.begin(), now.end(), triggerPairs.begin(), triggerPairs.end(), std::back_inserter(changed));
-  for (std::uint64_t key : changed)
-    triggerEvents.push_back({ColliderIdOf(static_cast<std::uint32_t>(key >> 32)),
-                             ColliderIdOf(static_cast<std::uint32_t>(key & 0xffffffffu)), true});
+  for (std::uint64_t key : changed) report(key, true);
   triggerPairs.swap(now);
 }
 
