@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Runtime.h"
+#include "engine/fx/FxSystem.h"
+#include "engine/fx/FxTypes.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputTypes.h"
 #include "engine/reflect/Registry.h"
@@ -26,6 +28,7 @@ void RegisterAllTypes(engine::reflect::Registry& registry) {
   engine::RegisterUiTypes(registry);
   engine::RegisterTweenTypes(registry);
   engine::RegisterAudioTypes(registry);
+  engine::RegisterFxTypes(registry);
   game::RegisterGameTypes(registry);
   // The autoplay driver taps interface objects where a player would: at the centre of their rectangle.
   AutoplayDriver::SetInterfaceTapper([](engine::GameObject& go) { return engine::TapObject(go); });
@@ -37,6 +40,7 @@ void InstallSubsystems(engine::Runtime& runtime) {
   engine::EventSystem::Current();
   engine::TweenSystem::Current();
   engine::AudioSystem::Current();
+  engine::FxSystem::Current();
   engine::Assets::Current();
   // Last: scene loads asked for during a frame happen after everything else of that frame.
   engine::SceneManager::Current();

@@ -48,6 +48,12 @@ Runtime* Runtime::CurrentOrNull() { return g_current; }
 // ---- Frame -------------------------------------------------------------------------------------------
 
 template <class Fn>
+void Runtime::ForEachSubsystem(Fn&& fn) {
+  // By index: a subsystem made inside a hook (on first use) is appended, and is called from this walk on.
+  for (std::size_t i = 0; i < m_subsystems.size(); ++i) fn(*m_subsystems[i]);
+}
+
+template <class Fn>
 void Runtime::ForEachCallable(int listIndex, Fn&& fn) {
   // Members added during the walk wait for the next frame; removed ones read as null.
   const std::vector<Behaviour*>& list = m_callLists[listIndex];
@@ -80,21 +86,21 @@ void Runtime::Frame(double realDeltaSeconds) {
   t.unscaledTime += realDeltaSeconds;
   t.realtime += realDeltaSeconds;
 
-  for (auto& s : m_subsystems) s->BeginFrame();
+  ForEachSubsystem([&](Subsystem& s) { s.BeginFrame(); });
   ProcessDelayedDestroys();
   RunPendingStarts();
   RunFixedSteps(scaledDelta);
   RunPendingStarts();
   ForEachCallable(kUpdateList, [](Behaviour& b) { b.Update(); });
   m_routines.ResumeFrameWaits(t.frameCount, t.time, t.realtime);
-  for (auto& s : m_subsystems) s->AnimationPass(t.deltaTime);
+  ForEachSubsystem([&](Subsystem& s) { s.AnimationPass(t.deltaTime); });
   ForEachCallable(kLateUpdateList, [](Behaviour& b) { b.LateUpdate(); });
-  for (auto& s : m_subsystems) s->CameraPass(t.deltaTime);
-  for (auto& s : m_subsystems) s->Draw();
+  ForEachSubsystem([&](Subsystem& s) { s.CameraPass(t.deltaTime); });
+  ForEachSubsystem([&](Subsystem& s) { s.Draw(); });
   m_routines.ResumeEndOfFrame();
   DestroyQueued();
   if (m_needsCompaction) CompactLists();
-  for (auto& s : m_subsystems) s->EndFrame();
+  ForEachSubsystem([&](Subsystem& s) { s.EndFrame(); });
 }
 
 void Runtime::RunFixedSteps(double scaledDeltaSeconds) {
@@ -108,7 +114,7 @@ void Runtime::RunFixedSteps(double scaledDeltaSeconds) {
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
     ForEachCallable(kFixedUpdateList, [](Behaviour& b) { b.FixedUpdate(); });
-    for (auto& s : m_subsystems) s->FixedStep(t.fixedDeltaTime);
+    ForEachSubsystem([&](Subsystem& s) { s.FixedStep(t.fixedDeltaTime); });
     m_routines.ResumeFixedUpdate();
     t.inFixedStep = false;
     t.deltaTime = frameDelta;
@@ -416,7 +422,7 @@ void Runtime::DestroyComponentNow(Component& c) {
 }
 
 void Runtime::FreeObject(GameObject& go) {
-  for (auto& s : m_subsystems) s->OnObjectFreed(go);
+  ForEachSubsystem([&](Subsystem& s) { s.OnObjectFreed(go); });
   for (auto& c : go.m_components)
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
       m_routines.StopAll(*b);
@@ -461,7 +467,7 @@ Scene* Runtime::CreateScene(std::string name, std::string path, int physicsWorld
   Scene* raw = scene.get();
   m_scenes.push_back(std::move(scene));
   if (!m_activeScene) m_activeScene = raw;
-  for (auto& s : m_subsystems) s->OnSceneCreated(*raw);
+  ForEachSubsystem([&](Subsystem& s) { s.OnSceneCreated(*raw); });
   return raw;
 }
 
@@ -491,7 +497,7 @@ std::vector<Scene*> Runtime::LoadedScenes() const {
 void Runtime::UnloadSceneNow(Scene* scene) {
   if (!scene || scene->m_persistent) return;
   while (!scene->m_roots.empty()) DestroyNow(*scene->m_roots.back());
-  for (auto& s : m_subsystems) s->OnSceneUnloaded(*scene);
+  ForEachSubsystem([&](Subsystem& s) { s.OnSceneUnloaded(*scene); });
   scene->m_loaded = false;
   auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& p) { return p.get() == scene; });
   const bool wasActive = m_activeScene == scene;

@@ -152,6 +152,8 @@ class Runtime {
   void SetSceneRecursive(GameObject& go, Scene* scene);
 
   void RunFixedSteps(double scaledDeltaSeconds);
+  template <class Fn>
+  void ForEachSubsystem(Fn&& fn);
   // The per-frame callbacks each walk their own list, which drops a behaviour for good once its callback
   // turns out to be the base one: the walks then touch only behaviours that do something there.
   static constexpr int kUpdateList = 0, kFixedUpdateList = 1, kLateUpdateList = 2, kCallListCount = 3;

@@ -1,5 +1,6 @@
 #include "engine/physics/LayerTable.h"
 
+#include <filesystem>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -35,6 +36,10 @@ LayerTable& LayerTable::Project() {
 bool LayerTable::ReloadProject() {
   LayerTable& table = Project();
   const std::string path = Content::Root() + kProjectFile;
+  // A content folder without a layer table (a test's, a tool's) uses the built-in default layers; a
+  // table that is there but broken is an error.
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) return true;
   reflect::LoadContext ctx(path);
   if (table.Load(path, ctx)) return true;
   for (const reflect::LoadError& e : ctx.Errors()) Log::Error(e.Format());
