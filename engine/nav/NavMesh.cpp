@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/nav/NavMeshInternal.h"
+#include "engine/nav/NavSystem.h"
 
 namespace engine {
 namespace {
@@ -206,6 +207,14 @@ bool NavMesh::FindNearest(Vec3 point, float maxDistance, Vec3& nearest) const {
   if (glm::length(found - point) > maxDistance) return false;
   nearest = found;
   return true;
+}
+
+bool NavMesh::CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
+  return NavSystem::Get().CalculatePath(from, to, path);
+}
+
+bool NavMesh::SamplePosition(Vec3 point, Vec3& hit, float maxDistance) {
+  return NavSystem::Get().SamplePosition(point, hit, maxDistance);
 }
 
 }  // namespace engine
