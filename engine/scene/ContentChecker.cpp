@@ -43,14 +43,8 @@ std::vector<reflect::LoadError> CheckScene(const std::string& name) {
   }
   auto json = Content::ReadJson(*path, ctx);
   if (!json) return ctx.TakeErrors();
-  if (!json->is_object() || !json->contains("objects")) {
-    ctx.Error("", "a scene file is an object with an \"objects\" list");
-    return ctx.TakeErrors();
-  }
-  for (auto it = json->begin(); it != json->end(); ++it)
-    if (it.key() != "objects") ctx.Error("/" + it.key(), "unknown key '" + it.key() + "' (a scene has only \"objects\")");
   SceneBuilder builder(ctx);
-  builder.Begin((*json)["objects"], "/objects");
+  builder.BeginScene(*json);
   builder.Step(1 << 30);
   builder.ResolveReferences();
   builder.Discard();

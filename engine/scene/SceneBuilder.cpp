@@ -48,6 +48,16 @@ void SceneBuilder::Begin(const Json& objects, const std::string& path) {
   }
 }
 
+void SceneBuilder::BeginScene(const Json& document) {
+  if (!document.is_object() || !document.contains("objects")) {
+    m_ctx.Error("", "a scene file is an object with an \"objects\" list");
+    return;
+  }
+  for (auto it = document.begin(); it != document.end(); ++it)
+    if (it.key() != "objects") m_ctx.Error("/" + it.key(), "unknown key '" + it.key() + "' (a scene has only \"objects\")");
+  Begin(document.at("objects"), "/objects");
+}
+
 void SceneBuilder::BeginOne(const Json& object, const std::string& path) {
   m_stack.push_back({&object, nullptr, path});
   m_total += CountObjects(object);

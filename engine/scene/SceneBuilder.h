@@ -28,6 +28,8 @@ class SceneBuilder {
 
   /// Queues root object descriptions (a JSON list at `path`).
   void Begin(const reflect::Json& objects, const std::string& path);
+  /// Checks a scene document ({"objects": [...]}, nothing else) and queues its objects.
+  void BeginScene(const reflect::Json& document);
   /// Queues one root object description.
   void BeginOne(const reflect::Json& object, const std::string& path);
   /// Builds up to `maxObjects` objects; true when all queued objects are built.

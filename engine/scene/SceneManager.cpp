@@ -58,14 +58,8 @@ bool ReadScene(const std::string& name, std::string& path, std::unique_ptr<refle
   }
   json = Content::ReadJsonShared(*file, *ctx);
   if (!json) return false;
-  if (!json->is_object() || !json->contains("objects")) {
-    ctx->Error("", "a scene file is an object with an \"objects\" list");
-    return false;
-  }
-  for (auto it = json->begin(); it != json->end(); ++it)
-    if (it.key() != "objects") ctx->Error("/" + it.key(), "unknown key '" + it.key() + "' (a scene has only \"objects\")");
   builder = std::make_unique<SceneBuilder>(*ctx);
-  builder->Begin(json->at("objects"), "/objects");
+  builder->BeginScene(*json);
   return !ctx->HasErrors();
 }
 
