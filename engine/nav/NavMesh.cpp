@@ -210,11 +210,11 @@ bool NavMesh::FindNearest(Vec3 point, float maxDistance, Vec3& nearest) const {
 }
 
 bool NavMesh::CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
-  return NavSystem::Get().CalculatePath(from, to, path);
+  return NavSystem::Current().CalculatePath(from, to, path);
 }
 
 bool NavMesh::SamplePosition(Vec3 point, Vec3& hit, float maxDistance) {
-  return NavSystem::Get().SamplePosition(point, hit, maxDistance);
+  return NavSystem::Current().SamplePosition(point, hit, maxDistance);
 }
 
 }  // namespace engine

@@ -6,24 +6,24 @@
 
 namespace engine {
 
-void NavMeshAgent::OnEnable() { NavSystem::Get().Add(*this); }
-void NavMeshAgent::OnDisable() { NavSystem::Get().Remove(*this); }
+void NavMeshAgent::OnEnable() { NavSystem::Current().Add(*this); }
+void NavMeshAgent::OnDisable() { NavSystem::Current().Remove(*this); }
 
-bool NavMeshAgent::SetDestination(Vec3 target) { return NavSystem::Get().SetDestination(*this, target); }
-Vec3 NavMeshAgent::GetDestination() const { return NavSystem::Get().State(*this).destination; }
-void NavMeshAgent::ResetPath() { NavSystem::Get().ResetPath(*this); }
-bool NavMeshAgent::Warp(Vec3 position) { return NavSystem::Get().Warp(*this, position); }
-bool NavMeshAgent::IsOnNavMesh() const { return NavSystem::Get().IsOnNavMesh(*this); }
-bool NavMeshAgent::PathPending() const { return NavSystem::Get().State(*this).pathPending; }
-bool NavMeshAgent::HasPath() const { return NavSystem::Get().State(*this).hasPath; }
-NavMeshPathStatus NavMeshAgent::PathStatus() const { return NavSystem::Get().State(*this).pathStatus; }
-float NavMeshAgent::RemainingDistance() const { return NavSystem::Get().State(*this).remainingDistance; }
-Vec3 NavMeshAgent::Velocity() const { return NavSystem::Get().State(*this).velocity; }
-Vec3 NavMeshAgent::DesiredVelocity() const { return NavSystem::Get().State(*this).desiredVelocity; }
-Vec3 NavMeshAgent::NextPosition() const { return NavSystem::Get().State(*this).position; }
+bool NavMeshAgent::SetDestination(Vec3 target) { return NavSystem::Current().SetDestination(*this, target); }
+Vec3 NavMeshAgent::GetDestination() const { return NavSystem::Current().State(*this).destination; }
+void NavMeshAgent::ResetPath() { NavSystem::Current().ResetPath(*this); }
+bool NavMeshAgent::Warp(Vec3 position) { return NavSystem::Current().Warp(*this, position); }
+bool NavMeshAgent::IsOnNavMesh() const { return NavSystem::Current().IsOnNavMesh(*this); }
+bool NavMeshAgent::PathPending() const { return NavSystem::Current().State(*this).pathPending; }
+bool NavMeshAgent::HasPath() const { return NavSystem::Current().State(*this).hasPath; }
+NavMeshPathStatus NavMeshAgent::PathStatus() const { return NavSystem::Current().State(*this).pathStatus; }
+float NavMeshAgent::RemainingDistance() const { return NavSystem::Current().State(*this).remainingDistance; }
+Vec3 NavMeshAgent::Velocity() const { return NavSystem::Current().State(*this).velocity; }
+Vec3 NavMeshAgent::DesiredVelocity() const { return NavSystem::Current().State(*this).desiredVelocity; }
+Vec3 NavMeshAgent::NextPosition() const { return NavSystem::Current().State(*this).position; }
 
 bool NavMeshAgent::CalculatePath(Vec3 target, NavMeshPath& path) const {
-  const NavMesh* mesh = NavSystem::Get().MeshOf(*this);
+  const NavMesh* mesh = NavSystem::Current().MeshOf(*this);
   if (!mesh) {
     path = {};
     return false;

@@ -95,11 +95,11 @@ void CollectObject(const NavMeshSurface& surface, GameObject& go, std::vector<Ve
 
 }  // namespace
 
-void NavMeshSurface::OnEnable() { NavSystem::Get().Add(*this); }
-void NavMeshSurface::OnDisable() { NavSystem::Get().Remove(*this); }
+void NavMeshSurface::OnEnable() { NavSystem::Current().Add(*this); }
+void NavMeshSurface::OnDisable() { NavSystem::Current().Remove(*this); }
 
-bool NavMeshSurface::BuildNavMesh() { return NavSystem::Get().Build(*this); }
-const NavMesh* NavMeshSurface::GetNavMesh() const { return NavSystem::Get().MeshOf(*this); }
+bool NavMeshSurface::BuildNavMesh() { return NavSystem::Current().Build(*this); }
+const NavMesh* NavMeshSurface::GetNavMesh() const { return NavSystem::Current().MeshOf(*this); }
 
 NavMeshBuildSettings NavMeshSurface::BuildSettings() const {
   NavMeshBuildSettings s;

@@ -43,7 +43,7 @@ NavSystem& NavSystem::Install(Runtime& runtime) {
   return *runtime.AddSubsystem(std::make_unique<NavSystem>());
 }
 
-NavSystem& NavSystem::Get() { return Install(Runtime::Current()); }
+NavSystem& NavSystem::Current() { return Install(Runtime::Current()); }
 
 // ---- Surfaces ----------------------------------------------------------------------------------------
 

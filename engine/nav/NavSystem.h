@@ -24,8 +24,8 @@ class NavSystem final : public Subsystem {
 
   /// Adds the navigation to `runtime` unless it has it. The app installs it with its other subsystems.
   static NavSystem& Install(Runtime& runtime);
-  /// The current runtime's navigation; installs it if missing (only safe outside subsystem hooks).
-  static NavSystem& Get();
+  /// The current runtime's navigation, added to it the first time it is asked for.
+  static NavSystem& Current();
 
   /// Builds every surface that waits for a build.
   void BuildPending();

@@ -7,10 +7,10 @@
 
 namespace engine {
 
-void Collider::OnEnable() { PhysicsSystem::Get().Add(*this); }
-void Collider::OnDisable() { PhysicsSystem::Get().Remove(*this); }
+void Collider::OnEnable() { PhysicsSystem::Current().Add(*this); }
+void Collider::OnDisable() { PhysicsSystem::Current().Remove(*this); }
 
-Rigidbody* Collider::AttachedRigidbody() const { return PhysicsSystem::Get().AttachedRigidbody(*this); }
+Rigidbody* Collider::AttachedRigidbody() const { return PhysicsSystem::Current().AttachedRigidbody(*this); }
 
 void Collider::AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<std::uint32_t>& indices) const {
   const Transform& t = *GetTransform();

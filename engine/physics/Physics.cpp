@@ -7,40 +7,40 @@ namespace engine {
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-  return PhysicsSystem::Get().Raycast(0, origin, direction, maxDistance, layerMask, triggers, &hit);
+  return PhysicsSystem::Current().Raycast(0, origin, direction, maxDistance, layerMask, triggers, &hit);
 }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-  return PhysicsSystem::Get().Raycast(0, origin, direction, maxDistance, layerMask, triggers, nullptr);
+  return PhysicsSystem::Current().Raycast(0, origin, direction, maxDistance, layerMask, triggers, nullptr);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
-  return PhysicsSystem::Get().RaycastAll(0, origin, direction, maxDistance, layerMask, triggers);
+  return PhysicsSystem::Current().RaycastAll(0, origin, direction, maxDistance, layerMask, triggers);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
-  return PhysicsSystem::Get().OverlapSphere(0, center, radius, layerMask, triggers);
+  return PhysicsSystem::Current().OverlapSphere(0, center, radius, layerMask, triggers);
 }
 
 std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask,
                                            QueryTriggerInteraction triggers) {
-  return PhysicsSystem::Get().OverlapBox(0, center, halfExtents, orientation, layerMask, triggers);
+  return PhysicsSystem::Current().OverlapBox(0, center, halfExtents, orientation, layerMask, triggers);
 }
 
-Vec3 Physics::GetGravity() { return PhysicsSystem::Get().Gravity(); }
-void Physics::SetGravity(Vec3 gravity) { PhysicsSystem::Get().SetGravity(gravity); }
-bool Physics::GetQueriesHitTriggers() { return PhysicsSystem::Get().QueriesHitTriggers(); }
-void Physics::SetQueriesHitTriggers(bool hit) { PhysicsSystem::Get().SetQueriesHitTriggers(hit); }
-bool Physics::GetAutoSimulation() { return PhysicsSystem::Get().AutoSimulation(); }
-void Physics::SetAutoSimulation(bool on) { PhysicsSystem::Get().SetAutoSimulation(on); }
-void Physics::Simulate(float step) { PhysicsSystem::Get().Simulate(0, step); }
-void Physics::SyncTransforms() { PhysicsSystem::Get().SyncTransforms(); }
+Vec3 Physics::GetGravity() { return PhysicsSystem::Current().Gravity(); }
+void Physics::SetGravity(Vec3 gravity) { PhysicsSystem::Current().SetGravity(gravity); }
+bool Physics::GetQueriesHitTriggers() { return PhysicsSystem::Current().QueriesHitTriggers(); }
+void Physics::SetQueriesHitTriggers(bool hit) { PhysicsSystem::Current().SetQueriesHitTriggers(hit); }
+bool Physics::GetAutoSimulation() { return PhysicsSystem::Current().AutoSimulation(); }
+void Physics::SetAutoSimulation(bool on) { PhysicsSystem::Current().SetAutoSimulation(on); }
+void Physics::Simulate(float step) { PhysicsSystem::Current().Simulate(0, step); }
+void Physics::SyncTransforms() { PhysicsSystem::Current().SyncTransforms(); }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return;
-  PhysicsSystem& physics = PhysicsSystem::Get();
+  PhysicsSystem& physics = PhysicsSystem::Current();
   LayerCollisionMatrix m = physics.CollisionMatrix();
   const std::uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
   if (ignore) {
@@ -55,24 +55,24 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
   if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;
-  return (PhysicsSystem::Get().CollisionMatrix()[layerA] & (1u << layerB)) == 0;
+  return (PhysicsSystem::Current().CollisionMatrix()[layerA] & (1u << layerB)) == 0;
 }
 
 PhysicsScene Physics::GetPhysicsScene(const Scene& scene) { return PhysicsScene{scene.PhysicsWorld()}; }
 
-bool PhysicsScene::IsValid() const { return slot >= 0 && PhysicsSystem::Get().World(slot) != nullptr; }
+bool PhysicsScene::IsValid() const { return slot >= 0 && PhysicsSystem::Current().World(slot) != nullptr; }
 
-bool PhysicsScene::Simulate(float step) const { return IsValid() && PhysicsSystem::Get().Simulate(slot, step); }
+bool PhysicsScene::Simulate(float step) const { return IsValid() && PhysicsSystem::Current().Simulate(slot, step); }
 
 bool PhysicsScene::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers) const {
-  return IsValid() && PhysicsSystem::Get().Raycast(slot, origin, direction, maxDistance, layerMask, triggers, &hit);
+  return IsValid() && PhysicsSystem::Current().Raycast(slot, origin, direction, maxDistance, layerMask, triggers, &hit);
 }
 
 std::vector<Collider*> PhysicsScene::OverlapSphere(Vec3 center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) const {
   if (!IsValid()) return {};
-  return PhysicsSystem::Get().OverlapSphere(slot, center, radius, layerMask, triggers);
+  return PhysicsSystem::Current().OverlapSphere(slot, center, radius, layerMask, triggers);
 }
 
 }  // namespace engine

@@ -123,7 +123,7 @@ PhysicsSystem& PhysicsSystem::Install(Runtime& runtime) {
   return *runtime.AddSubsystem(std::make_unique<PhysicsSystem>());
 }
 
-PhysicsSystem& PhysicsSystem::Get() { return Install(Runtime::Current()); }
+PhysicsSystem& PhysicsSystem::Current() { return Install(Runtime::Current()); }
 
 PhysicsWorld* PhysicsSystem::World(int slot) {
   auto it = m_worlds.find(slot);

@@ -31,9 +31,8 @@ class PhysicsSystem final : public Subsystem {
 
   /// Adds the physics to `runtime` unless it has it. The app installs it with its other subsystems.
   static PhysicsSystem& Install(Runtime& runtime);
-  /// The current runtime's physics. Installs it if missing, which is only safe outside the runtime's
-  /// subsystem hooks (tests, set-up code).
-  static PhysicsSystem& Get();
+  /// The current runtime's physics, added to it the first time it is asked for.
+  static PhysicsSystem& Current();
 
   /// The world of a slot, or nullptr when no world has that slot.
   PhysicsWorld* World(int slot);

@@ -7,59 +7,59 @@
 
 namespace engine {
 
-void Rigidbody::OnEnable() { PhysicsSystem::Get().Add(*this); }
-void Rigidbody::OnDisable() { PhysicsSystem::Get().Remove(*this); }
+void Rigidbody::OnEnable() { PhysicsSystem::Current().Add(*this); }
+void Rigidbody::OnDisable() { PhysicsSystem::Current().Remove(*this); }
 
 Vec3 Rigidbody::GetVelocity() const {
   PhysicsWorld* w;
   BodyId id;
-  return PhysicsSystem::Get().Locate(*this, w, id) ? w->GetVelocity(id) : Vec3(0);
+  return PhysicsSystem::Current().Locate(*this, w, id) ? w->GetVelocity(id) : Vec3(0);
 }
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
   PhysicsWorld* w;
   BodyId id;
-  if (PhysicsSystem::Get().Locate(*this, w, id)) w->SetVelocity(id, velocity);
+  if (PhysicsSystem::Current().Locate(*this, w, id)) w->SetVelocity(id, velocity);
 }
 
 Vec3 Rigidbody::GetAngularVelocity() const {
   PhysicsWorld* w;
   BodyId id;
-  return PhysicsSystem::Get().Locate(*this, w, id) ? w->GetAngularVelocity(id) : Vec3(0);
+  return PhysicsSystem::Current().Locate(*this, w, id) ? w->GetAngularVelocity(id) : Vec3(0);
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 degreesPerSecond) {
   PhysicsWorld* w;
   BodyId id;
-  if (PhysicsSystem::Get().Locate(*this, w, id)) w->SetAngularVelocity(id, degreesPerSecond);
+  if (PhysicsSystem::Current().Locate(*this, w, id)) w->SetAngularVelocity(id, degreesPerSecond);
 }
 
 Vec3 Rigidbody::GetPosition() const {
   PhysicsWorld* w;
   BodyId id;
-  return PhysicsSystem::Get().Locate(*this, w, id) ? w->GetPosition(id) : GetTransform()->GetPosition();
+  return PhysicsSystem::Current().Locate(*this, w, id) ? w->GetPosition(id) : GetTransform()->GetPosition();
 }
 
 Quat Rigidbody::GetRotation() const {
   PhysicsWorld* w;
   BodyId id;
-  return PhysicsSystem::Get().Locate(*this, w, id) ? w->GetRotation(id) : GetTransform()->GetRotation();
+  return PhysicsSystem::Current().Locate(*this, w, id) ? w->GetRotation(id) : GetTransform()->GetRotation();
 }
 
 void Rigidbody::SetPosition(Vec3 position) {
   GetTransform()->SetPosition(position);
-  if (m_record >= 0) PhysicsSystem::Get().TakeTransform(*this);
+  if (m_record >= 0) PhysicsSystem::Current().TakeTransform(*this);
 }
 
 void Rigidbody::SetRotation(Quat rotation) {
   GetTransform()->SetRotation(rotation);
-  if (m_record >= 0) PhysicsSystem::Get().TakeTransform(*this);
+  if (m_record >= 0) PhysicsSystem::Current().TakeTransform(*this);
 }
 
 void Rigidbody::MovePosition(Vec3 position) {
   PhysicsWorld* w;
   BodyId id;
-  if (!PhysicsSystem::Get().Locate(*this, w, id)) return;
+  if (!PhysicsSystem::Current().Locate(*this, w, id)) return;
   if (isKinematic)
     w->MoveKinematic(id, position, w->GetRotation(id));
   else
@@ -69,7 +69,7 @@ void Rigidbody::MovePosition(Vec3 position) {
 void Rigidbody::MoveRotation(Quat rotation) {
   PhysicsWorld* w;
   BodyId id;
-  if (!PhysicsSystem::Get().Locate(*this, w, id)) return;
+  if (!PhysicsSystem::Current().Locate(*this, w, id)) return;
   if (isKinematic)
     w->MoveKinematic(id, w->GetPosition(id), rotation);
   else
@@ -79,31 +79,31 @@ void Rigidbody::MoveRotation(Quat rotation) {
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   PhysicsWorld* w;
   BodyId id;
-  if (PhysicsSystem::Get().Locate(*this, w, id)) w->AddForce(id, force, mode);
+  if (PhysicsSystem::Current().Locate(*this, w, id)) w->AddForce(id, force, mode);
 }
 
 void Rigidbody::AddRelativeForce(Vec3 force, ForceMode mode) {
   PhysicsWorld* w;
   BodyId id;
-  if (PhysicsSystem::Get().Locate(*this, w, id)) w->AddForce(id, w->GetRotation(id) * force, mode);
+  if (PhysicsSystem::Current().Locate(*this, w, id)) w->AddForce(id, w->GetRotation(id) * force, mode);
 }
 
 bool Rigidbody::IsSleeping() const {
   PhysicsWorld* w;
   BodyId id;
-  return PhysicsSystem::Get().Locate(*this, w, id) && w->IsSleeping(id);
+  return PhysicsSystem::Current().Locate(*this, w, id) && w->IsSleeping(id);
 }
 
 void Rigidbody::WakeUp() {
   PhysicsWorld* w;
   BodyId id;
-  if (PhysicsSystem::Get().Locate(*this, w, id)) w->WakeUp(id);
+  if (PhysicsSystem::Current().Locate(*this, w, id)) w->WakeUp(id);
 }
 
 void Rigidbody::Sleep() {
   PhysicsWorld* w;
   BodyId id;
-  if (PhysicsSystem::Get().Locate(*this, w, id)) w->Sleep(id);
+  if (PhysicsSystem::Current().Locate(*this, w, id)) w->Sleep(id);
 }
 
 namespace reflect {
