@@ -25,12 +25,12 @@ class Dumper {
     m_onPath[index] = true;
     const Object& object = m_graph.objects[index];
     const ClassDef& def = m_schema.Class(object.classIndex);
-    assert(object.kind == ObjectKind::Instance && object.values.size() == def.members.size());
+    assert(object.kind == ObjectKind::Instance && object.count == def.members.size());
     for (std::size_t i = 0; i < def.members.size(); ++i) {
       std::size_t mark = m_path.size();
       if (!m_path.empty()) m_path += '.';
       m_path += def.members[i].name;
-      Member(def.members[i], object.values[i]);
+      Member(def.members[i], m_graph.At(index, i));
       m_path.resize(mark);
     }
     m_onPath[index] = false;
@@ -53,14 +53,14 @@ class Dumper {
     assert(array.kind == ObjectKind::Array);
     m_out += m_path;
     m_out += ".Length=";
-    m_out += std::to_string(array.values.size());
+    m_out += std::to_string(array.count);
     m_out += '\n';
     std::size_t mark = m_path.size();
-    for (std::size_t i = 0; i < array.values.size(); ++i) {
+    for (std::size_t i = 0; i < array.count; ++i) {
       m_path += '[';
       m_path += std::to_string(i);
       m_path += ']';
-      if (const ObjectRef* ref = std::get_if<ObjectRef>(&array.values[i]))
+      if (const ObjectRef* ref = std::get_if<ObjectRef>(&m_graph.At(index, i)))
         Members(ref->index);
       else
         Line("<null>");

@@ -15,9 +15,62 @@ namespace {
 
 /// What an object id names: an object, or a string held in one slot of an object.
 struct IdEntry {
-  bool isString = false;
+  enum class Kind : std::uint8_t { None, Object, String };
+  Kind kind = Kind::None;
   std::uint32_t object = 0;
   std::uint32_t slot = 0;
+  bool IsString() const { return kind == Kind::String; }
+};
+
+/// Object ids and what they name. Standard writers number from 1 without gaps, so ids up to a bound that
+/// grows with the input's size sit in a flat table and only odd ones go to a hash map; either way the
+/// memory taken stays proportional to the input.
+class IdTable {
+ public:
+  /// Ids below `denseLimit` go to the flat table, which starts with room for `expected`.
+  IdTable(std::size_t denseLimit, std::size_t expected) : m_denseLimit(denseLimit) {
+    m_dense.resize(std::min(denseLimit, expected));
+  }
+
+  const IdEntry* Find(std::int32_t id) const {
+    if (id > 0 && static_cast<std::size_t>(id) < m_dense.size())
+      return m_dense[id].kind == IdEntry::Kind::None ? nullptr : &m_dense[id];
+    auto it = m_sparse.find(id);
+    return it == m_sparse.end() ? nullptr : &it->second;
+  }
+
+  /// `id` > 0 and not yet in the table.
+  void Insert(std::int32_t id, IdEntry entry) {
+    ++m_size;
+    if (static_cast<std::size_t>(id) < m_denseLimit) {
+      if (static_cast<std::size_t>(id) >= m_dense.size())
+        m_dense.resize(std::max<std::size_t>(static_cast<std::size_t>(id) + 1, m_dense.size() * 2));
+      m_dense[id] = entry;
+    } else {
+      m_sparse.emplace(id, entry);
+    }
+  }
+
+  std::size_t Size() const { return m_size; }
+
+ private:
+  std::size_t m_denseLimit;
+  std::vector<IdEntry> m_dense;
+  std::unordered_map<std::int32_t, IdEntry> m_sparse;
+  std::size_t m_size = 0;
+};
+
+enum : std::uint8_t { kUnvisited, kOnPath, kDone };
+
+/// Where an object's record starts, its id, whether it carried its class's member names and types, and
+/// the state of resolving its references.
+struct RecordInfo {
+  std::size_t offset = 0;
+  std::int32_t id = 0;
+  bool hasMetadata = false;
+  std::uint8_t state = kUnvisited;
+  /// Values of the object and everything under it, shared objects counted along every path.
+  std::uint64_t treeValues = 0;
 };
 
 /// A name from the input for a message: quoted, escaped, and cut short if long.
@@ -39,8 +92,13 @@ std::string RecordName(std::uint8_t code) {
 class Reader {
  public:
   Reader(std::span<const std::uint8_t> in, const Schema& schema, const ReadLimits& limits)
-      : m_in(in), m_schema(schema), m_limits(limits) {
+      : m_in(in), m_schema(schema), m_limits(limits),
+        m_ids(std::min(in.size(), 4 * limits.maxObjects) + 16, in.size() / 24 + 16) {
     m_limits.maxDepth = std::min(m_limits.maxDepth, kMaxDepthCeiling);
+    std::size_t expected = std::min(in.size() / 16, m_limits.maxObjects);
+    m_objects.reserve(expected);
+    m_info.reserve(expected);
+    m_values.reserve(std::min(in.size() / 12, m_limits.maxValues));
   }
 
   Result<Graph> Run() {
@@ -50,7 +108,8 @@ class Reader {
     if (!ReadHeader() || !ReadRecords() || !Resolve()) return *m_error;
     Graph graph;
     graph.objects = std::move(m_objects);
-    graph.root = m_ids.at(m_rootId).object;
+    graph.values = std::move(m_values);
+    graph.root = m_ids.Find(m_rootId)->object;
     return graph;
   }
 
@@ -62,22 +121,27 @@ class Reader {
 
   // ---- Fields
 
+  [[gnu::noinline]] bool Truncated(std::size_t n, const char* what) {
+    return Fail(m_pos, std::string("unexpected end of input in ") + what + ": needs " + std::to_string(n) +
+                           " bytes, " + std::to_string(m_in.size() - m_pos) + " left");
+  }
+
   bool Take(std::size_t n, const char* what, const std::uint8_t*& out) {
-    if (m_in.size() - m_pos < n)
-      return Fail(m_pos, std::string("unexpected end of input in ") + what + ": needs " + std::to_string(n) +
-                             " bytes, " + std::to_string(m_in.size() - m_pos) + " left");
+    if (m_in.size() - m_pos < n) [[unlikely]]
+      return Truncated(n, what);
     out = m_in.data() + m_pos;
     m_pos += n;
     return true;
   }
 
   bool ReadByte(const char* what, std::uint8_t& out) {
-    const std::uint8_t* p = nullptr;
-    if (!Take(1, what, p)) return false;
-    out = *p;
+    if (m_pos >= m_in.size()) [[unlikely]]
+      return Truncated(1, what);
+    out = m_in[m_pos++];
     return true;
   }
 
+  /// A little-endian unsigned integer of `size` bytes (at most 8).
   bool ReadUInt(std::size_t size, const char* what, std::uint64_t& out) {
     const std::uint8_t* p = nullptr;
     if (!Take(size, what, p)) return false;
@@ -87,16 +151,24 @@ class Reader {
   }
 
   bool ReadInt32(const char* what, std::int32_t& out) {
-    std::uint64_t raw = 0;
-    if (!ReadUInt(4, what, raw)) return false;
-    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(raw));
+    const std::uint8_t* p = nullptr;
+    if (!Take(4, what, p)) return false;
+    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                    static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
     return true;
   }
 
   /// A length-prefixed string: the byte length in 7-bit groups (at most five bytes, at most 2^31 - 1),
-  /// then that many bytes of UTF-8.
-  bool ReadLengthPrefixed(const char* what, std::string& out) {
+  /// then that many bytes. The view points into the input; nothing checks the bytes are UTF-8 (names that
+  /// must equal a schema name need no such check).
+  bool ReadName(const char* what, std::string_view& out) {
     std::size_t start = m_pos;
+    if (m_pos < m_in.size() && m_in[m_pos] < 0x80 && m_in[m_pos] <= m_limits.maxStringBytes &&
+        m_in.size() - m_pos - 1 >= m_in[m_pos]) [[likely]] {
+      out = std::string_view(reinterpret_cast<const char*>(m_in.data()) + m_pos + 1, m_in[m_pos]);
+      m_pos += 1 + out.size();
+      return true;
+    }
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
       std::uint8_t b = 0;
@@ -110,9 +182,15 @@ class Reader {
                              std::to_string(m_limits.maxStringBytes));
     const std::uint8_t* p = nullptr;
     if (!Take(length, what, p)) return false;
-    out.assign(reinterpret_cast<const char*>(p), length);
+    out = std::string_view(reinterpret_cast<const char*>(p), length);
+    return true;
+  }
+
+  /// A length-prefixed string that must be UTF-8.
+  bool ReadText(const char* what, std::string_view& out) {
+    if (!ReadName(what, out)) return false;
     if (std::optional<std::size_t> bad = FindInvalidUtf8(out))
-      return Fail(m_pos - length + *bad, std::string(what) + " is not valid UTF-8");
+      return Fail(m_pos - out.size() + *bad, std::string(what) + " is not valid UTF-8");
     return true;
   }
 
@@ -141,8 +219,8 @@ class Reader {
     std::size_t at = m_pos;
     if (!ReadInt32(what, id)) return false;
     if (id <= 0) return Fail(at, std::string(what) + " is " + std::to_string(id) + "; object ids must be positive");
-    if (m_ids.count(id)) return Fail(at, std::string(what) + " " + std::to_string(id) + " is already taken");
-    if (m_ids.size() >= m_limits.maxObjects)
+    if (m_ids.Find(id)) return Fail(at, std::string(what) + " " + std::to_string(id) + " is already taken");
+    if (m_ids.Size() >= m_limits.maxObjects)
       return Fail(at, "more than " + std::to_string(m_limits.maxObjects) + " objects");
     return true;
   }
@@ -165,11 +243,9 @@ class Reader {
 
   std::uint32_t AddObject(std::size_t start, std::int32_t id, ObjectKind kind, std::uint32_t classIndex) {
     auto index = static_cast<std::uint32_t>(m_objects.size());
-    m_objects.push_back(Object{kind, classIndex, {}});
-    m_offsets.push_back(start);
-    m_objectIds.push_back(id);
-    m_hasMetadata.push_back(false);
-    m_ids.emplace(id, IdEntry{false, index, 0});
+    m_objects.push_back(Object{kind, classIndex, static_cast<std::uint32_t>(m_values.size()), 0});
+    m_info.push_back(RecordInfo{start, id, false, kUnvisited, 0});
+    m_ids.Insert(id, IdEntry{IdEntry::Kind::Object, index, 0});
     return index;
   }
 
@@ -226,8 +302,8 @@ class Reader {
       return Fail(at, "library id " + std::to_string(id) + " is already taken");
     if (m_libraries.size() >= m_limits.maxLibraries)
       return Fail(start, "more than " + std::to_string(m_limits.maxLibraries) + " libraries");
-    std::string name;
-    if (!ReadLengthPrefixed("the library name", name)) return false;
+    std::string_view name;
+    if (!ReadText("the library name", name)) return false;
     m_libraries.push_back(id);
     return true;
   }
@@ -236,14 +312,14 @@ class Reader {
     std::int32_t id = 0;
     if (!ReadNewId("the object id", id)) return false;
     std::size_t at = m_pos;
-    std::string name;
-    if (!ReadLengthPrefixed("the class name", name)) return false;
+    std::string_view name;
+    if (!ReadName("the class name", name)) return false;
     std::optional<std::uint32_t> classIndex = m_schema.Find(name);
     if (!classIndex) return Fail(at, "class " + Quoted(name) + " is not one this reader accepts");
     const ClassDef& def = m_schema.Class(*classIndex);
     if (!ReadMemberInfo(def) || !ReadLibraryRef("the library id of the class")) return false;
     std::uint32_t object = AddObject(start, id, ObjectKind::Instance, *classIndex);
-    m_hasMetadata[object] = true;
+    m_info[object].hasMetadata = true;
     return ReadMembers(object);
   }
 
@@ -255,10 +331,10 @@ class Reader {
     if (count < 0 || static_cast<std::size_t>(count) != def.members.size())
       return Fail(at, "class " + Quoted(def.name) + " has " + std::to_string(count) + " members, expected " +
                           std::to_string(def.members.size()));
-    std::string name;
+    std::string_view name;
     for (const MemberDef& m : def.members) {
       at = m_pos;
-      if (!ReadLengthPrefixed("a member name", name)) return false;
+      if (!ReadName("a member name", name)) return false;
       if (name != m.name)
         return Fail(at, "class " + Quoted(def.name) + " has member " + Quoted(name) + " where " + Quoted(m.name) +
                             " was expected");
@@ -284,11 +360,10 @@ class Reader {
                               std::to_string(static_cast<int>(ToPrimitiveType(m.type))) + " (" +
                               MemberTypeName(m.type) + ")");
       } else if (m.type != MemberType::String) {
-        std::string expected = m.className + (m.type == MemberType::ObjectArray ? "[]" : "");
-        if (!ReadLengthPrefixed("a member class name", name)) return false;
-        if (name != expected)
+        if (!ReadName("a member class name", name)) return false;
+        if (name != m.typeName)
           return Fail(at, "member " + Quoted(m.name) + " of class " + Quoted(def.name) + " has type " +
-                              Quoted(name) + ", expected " + Quoted(expected));
+                              Quoted(name) + ", expected " + Quoted(m.typeName));
         if (!ReadLibraryRef("the library id of a member type")) return false;
       }
     }
@@ -307,28 +382,33 @@ class Reader {
     std::size_t at = m_pos;
     std::int32_t metadataId = 0;
     if (!ReadInt32("the metadata id", metadataId)) return false;
-    auto it = m_ids.find(metadataId);
-    if (it == m_ids.end() || it->second.isString || !m_hasMetadata[it->second.object])
+    const IdEntry* metadata = m_ids.Find(metadataId);
+    if (!metadata || metadata->IsString() || !m_info[metadata->object].hasMetadata)
       return Fail(at, "metadata id " + std::to_string(metadataId) +
                           " names no ClassWithMembersAndTypes record read before it");
-    std::uint32_t object = AddObject(start, id, ObjectKind::Instance, m_objects[it->second.object].classIndex);
+    std::uint32_t object = AddObject(start, id, ObjectKind::Instance, m_objects[metadata->object].classIndex);
     return ReadMembers(object);
   }
 
   bool ReadMembers(std::uint32_t object) {
     const ClassDef& def = m_schema.Class(m_objects[object].classIndex);
     if (!ReserveValues(m_pos, def.members.size())) return false;
-    m_objects[object].values.reserve(def.members.size());
     for (const MemberDef& m : def.members) {
-      Value value;
-      if (!ReadMemberValue(object, def, m, value)) return false;
-      m_objects[object].values.push_back(std::move(value));
+      m_values.emplace_back();
+      if (!ReadMemberValue(object, def, m, m_values.back())) return false;
     }
+    m_objects[object].count = static_cast<std::uint32_t>(def.members.size());
     return true;
   }
 
   bool ReadMemberValue(std::uint32_t object, const ClassDef& def, const MemberDef& m, Value& out) {
     std::size_t at = m_pos;
+    if (m.type == MemberType::Int32) {
+      std::int32_t v = 0;
+      if (!ReadInt32("a member value", v)) return false;
+      out = v;
+      return true;
+    }
     if (IsPrimitive(m.type)) {
       std::uint64_t raw = 0;
       if (!ReadUInt(PrimitiveSize(m.type), "a member value", raw)) return false;
@@ -366,11 +446,12 @@ class Reader {
   bool ReadStringRecord(std::uint32_t object, Value& out) {
     std::int32_t id = 0;
     if (!ReadNewId("the string id", id)) return false;
-    std::string text;
-    if (!ReadLengthPrefixed("a string", text)) return false;
-    auto slot = static_cast<std::uint32_t>(m_objects[object].values.size());
-    m_ids.emplace(id, IdEntry{true, object, slot});
-    out = std::move(text);
+    std::string_view text;
+    if (!ReadText("a string", text)) return false;
+    // ReadMembers has already made the slot this string goes to.
+    auto slot = static_cast<std::uint32_t>(m_values.size() - 1);
+    m_ids.Insert(id, IdEntry{IdEntry::Kind::String, object, slot});
+    out = std::string(text);
     return true;
   }
 
@@ -397,8 +478,8 @@ class Reader {
     if (elementType != static_cast<std::uint8_t>(BinaryType::Class))
       return Fail(at, "array element binary type " + std::to_string(elementType) + ", expected 4 (Class)");
     at = m_pos;
-    std::string name;
-    if (!ReadLengthPrefixed("the array element class", name)) return false;
+    std::string_view name;
+    if (!ReadName("the array element class", name)) return false;
     std::optional<std::uint32_t> classIndex = m_schema.Find(name);
     if (!classIndex) return Fail(at, "array element class " + Quoted(name) + " is not one this reader accepts");
     if (!ReadLibraryRef("the library id of the element class")) return false;
@@ -408,9 +489,8 @@ class Reader {
   }
 
   bool ReadElements(std::uint32_t object, std::size_t length) {
-    std::vector<Value>& values = m_objects[object].values;
-    values.reserve(length);
-    while (values.size() < length) {
+    std::size_t done = 0;
+    while (done < length) {
       std::size_t at = m_pos;
       std::uint8_t code = 0;
       if (!ReadByte("an array element", code)) return false;
@@ -419,7 +499,8 @@ class Reader {
         case RecordType::MemberReference: {
           Value ref;
           if (!ReadReference(ref)) return false;
-          values.push_back(ref);
+          m_values.push_back(ref);
+          ++done;
           continue;
         }
         case RecordType::ObjectNull: run = 1; break;
@@ -434,55 +515,53 @@ class Reader {
           break;
         }
         default:
-          return Fail(at, "array element " + std::to_string(values.size()) + ": found " + RecordName(code) +
+          return Fail(at, "array element " + std::to_string(done) + ": found " + RecordName(code) +
                               ", expected a member reference or null");
       }
       if (run == 0) return Fail(at, "a run of 0 nulls");
-      if (run > length - values.size())
+      if (run > length - done)
         return Fail(at, "a run of " + std::to_string(run) + " nulls overruns the array's " +
-                            std::to_string(length - values.size()) + " remaining slots");
-      values.resize(values.size() + run);
+                            std::to_string(length - done) + " remaining slots");
+      m_values.resize(m_values.size() + run);
+      done += run;
     }
+    m_objects[object].count = static_cast<std::uint32_t>(length);
     return true;
   }
 
   // ---- References
 
-  enum : std::uint8_t { kUnvisited, kOnPath, kDone };
-
   bool Resolve() {
-    auto root = m_ids.find(m_rootId);
-    if (root == m_ids.end() || root->second.isString)
+    const IdEntry* root = m_ids.Find(m_rootId);
+    if (!root || root->IsString())
       return Fail(1, "the header names root object " + std::to_string(m_rootId) + ", which is not in the input");
-    const Object& rootObject = m_objects[root->second.object];
+    const Object& rootObject = m_objects[root->object];
     if (rootObject.kind != ObjectKind::Instance || rootObject.classIndex != m_schema.RootClass())
-      return Fail(m_offsets[root->second.object], "the root is " + Describe(root->second.object) + ", expected a " +
-                                                      m_schema.Class(m_schema.RootClass()).name);
-    m_state.assign(m_objects.size(), kUnvisited);
-    m_treeValues.assign(m_objects.size(), 0);
-    if (!Visit(root->second.object, 1)) return false;
+      return Fail(m_info[root->object].offset, "the root is " + Describe(root->object) + ", expected a " +
+                                                   m_schema.Class(m_schema.RootClass()).name);
+    if (!Visit(root->object, 1)) return false;
     for (std::size_t i = 0; i < m_objects.size(); ++i)
-      if (m_state[i] != kDone)
-        return Fail(m_offsets[i], Describe(static_cast<std::uint32_t>(i)) + " is not reachable from the root");
+      if (m_info[i].state != kDone)
+        return Fail(m_info[i].offset, Describe(static_cast<std::uint32_t>(i)) + " is not reachable from the root");
     return true;
   }
 
   std::string Describe(std::uint32_t object) const {
     const Object& o = m_objects[object];
     const std::string& name = m_schema.Class(o.classIndex).name;
-    return "object " + std::to_string(m_objectIds[object]) + " (" +
+    return "object " + std::to_string(m_info[object].id) + " (" +
            (o.kind == ObjectKind::Array ? "an array of " + name : "a " + name) + ")";
   }
 
   /// Resolves the references of `object` and of everything under it, depth first.
   bool Visit(std::uint32_t object, std::size_t depth) {
     if (depth > m_limits.maxDepth)
-      return Fail(m_offsets[object], "objects nest deeper than the limit of " + std::to_string(m_limits.maxDepth));
-    m_state[object] = kOnPath;
+      return Fail(m_info[object].offset, "objects nest deeper than the limit of " + std::to_string(m_limits.maxDepth));
+    m_info[object].state = kOnPath;
     const Object& o = m_objects[object];
-    std::uint64_t tree = o.values.size();
-    for (std::size_t slot = 0; slot < m_objects[object].values.size(); ++slot) {
-      Value& value = m_objects[object].values[slot];
+    std::uint64_t tree = o.count;
+    for (std::size_t slot = 0; slot < o.count; ++slot) {
+      Value& value = m_values[o.first + slot];
       const ObjectRef* ref = std::get_if<ObjectRef>(&value);
       if (!ref) continue;
       MemberType type = MemberType::Object;
@@ -497,37 +576,38 @@ class Reader {
         return (member ? "member " + Quoted(member->name) : "element " + std::to_string(slot)) + " of " +
                Describe(object);
       };
-      auto it = m_ids.find(static_cast<std::int32_t>(ref->index));
-      if (it == m_ids.end())
-        return Fail(m_offsets[object], where() + " refers to id " + std::to_string(ref->index) + ", which is not in the input");
-      const IdEntry target = it->second;
+      const IdEntry* found = m_ids.Find(static_cast<std::int32_t>(ref->index));
+      if (!found)
+        return Fail(m_info[object].offset,
+                    where() + " refers to id " + std::to_string(ref->index) + ", which is not in the input");
+      const IdEntry target = *found;
       if (type == MemberType::String) {
-        if (!target.isString)
-          return Fail(m_offsets[object], where() + " refers to " + Describe(target.object) + ", expected a string");
+        if (!target.IsString())
+          return Fail(m_info[object].offset, where() + " refers to " + Describe(target.object) + ", expected a string");
         // The slot a string id names always holds that string: ReadStringRecord put it there.
-        value = Value(*std::get_if<std::string>(&m_objects[target.object].values[target.slot]));
+        value = Value(*std::get_if<std::string>(&m_values[target.slot]));
         continue;
       }
       const Object& t = m_objects[target.object];
       ObjectKind kind = type == MemberType::ObjectArray ? ObjectKind::Array : ObjectKind::Instance;
-      if (target.isString || t.kind != kind || t.classIndex != expectedClass) {
+      if (target.IsString() || t.kind != kind || t.classIndex != expectedClass) {
         const std::string& name = m_schema.Class(expectedClass).name;
-        return Fail(m_offsets[object],
+        return Fail(m_info[object].offset,
                     where() + " refers to " +
-                        (target.isString ? "string " + std::to_string(ref->index) : Describe(target.object)) +
+                        (target.IsString() ? "string " + std::to_string(ref->index) : Describe(target.object)) +
                         ", expected " + (kind == ObjectKind::Array ? "an array of " + name : "a " + name));
       }
-      if (m_state[target.object] == kOnPath)
-        return Fail(m_offsets[object], where() + " refers back to " + Describe(target.object) + ", making a cycle");
-      if (m_state[target.object] == kUnvisited && !Visit(target.object, depth + 1)) return false;
+      if (m_info[target.object].state == kOnPath)
+        return Fail(m_info[object].offset, where() + " refers back to " + Describe(target.object) + ", making a cycle");
+      if (m_info[target.object].state == kUnvisited && !Visit(target.object, depth + 1)) return false;
       value = ObjectRef{target.object};
-      tree += m_treeValues[target.object];
+      tree += m_info[target.object].treeValues;
       if (tree > m_limits.maxTreeValues)
-        return Fail(m_offsets[object], "the graph expands to more than " + std::to_string(m_limits.maxTreeValues) +
+        return Fail(m_info[object].offset, "the graph expands to more than " + std::to_string(m_limits.maxTreeValues) +
                                            " values when shared objects are counted along every path");
     }
-    m_treeValues[object] = tree;
-    m_state[object] = kDone;
+    m_info[object].treeValues = tree;
+    m_info[object].state = kDone;
     return true;
   }
 
@@ -539,14 +619,11 @@ class Reader {
 
   std::int32_t m_rootId = 0;
   std::vector<std::int32_t> m_libraries;
-  std::unordered_map<std::int32_t, IdEntry> m_ids;
+  IdTable m_ids;
   std::vector<Object> m_objects;
-  std::vector<std::size_t> m_offsets;
-  std::vector<std::int32_t> m_objectIds;
-  std::vector<bool> m_hasMetadata;
+  std::vector<Value> m_values;
+  std::vector<RecordInfo> m_info;
   std::size_t m_valueCount = 0;
-  std::vector<std::uint8_t> m_state;
-  std::vector<std::uint64_t> m_treeValues;
 };
 
 }  // namespace

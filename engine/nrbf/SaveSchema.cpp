@@ -18,9 +18,9 @@ enum SaveClass : std::uint32_t {
   kLevelData,
 };
 
-MemberDef Field(std::string name, MemberType type) { return MemberDef{std::move(name), type, {}, 0}; }
+MemberDef Field(std::string name, MemberType type) { return MemberDef{std::move(name), type}; }
 MemberDef Field(std::string name, MemberType type, std::string className) {
-  return MemberDef{std::move(name), type, std::move(className), 0};
+  return MemberDef{std::move(name), type, std::move(className)};
 }
 
 Schema MakeSaveSchema() {
@@ -52,24 +52,28 @@ class GraphBuilder {
  public:
   Graph Build(const GameData& data) {
     m_graph.objects.reserve(64);
-    m_graph.root = Instance(kGameData, 6).index;
+    m_graph.values.reserve(128);
+    m_graph.root = Instance(kGameData).index;
     Value player = Optional(data.m_PlayerData, [&](const PlayerData& p) { return Player(p); });
     Value character = Optional(data.m_CharacterData, [&](const CharacterData& c) { return Character(c); });
     Value weapons = Optional(data.m_WeaponData, [&](const WeaponData& w) { return Weapons(w); });
     Value episodes = Array(kEpisodeData, data.m_EpisodeData, [&](const EpisodeData& e) { return Episode(e); });
-    Set(m_graph.root, {player, character, weapons, data.CurrentEpisode, data.CurrentLevel, episodes});
+    Set(m_graph.root, std::move(player), std::move(character), std::move(weapons), data.CurrentEpisode,
+        data.CurrentLevel, std::move(episodes));
     return std::move(m_graph);
   }
 
  private:
-  ObjectRef Instance(std::uint32_t classIndex, std::size_t members) {
-    ObjectRef ref = m_graph.Add(Object{ObjectKind::Instance, classIndex, {}});
-    m_graph.objects[ref.index].values.reserve(members);
-    return ref;
-  }
+  ObjectRef Instance(std::uint32_t classIndex) { return m_graph.Add(ObjectKind::Instance, classIndex); }
 
-  void Set(std::uint32_t index, std::initializer_list<Value> values) {
-    m_graph.objects[index].values.assign(values.begin(), values.end());
+  /// Gives `index`, which has no values yet, its values; they go to the end of the graph's values, after
+  /// those of the objects made for them.
+  template <class... V>
+  void Set(std::uint32_t index, V&&... values) {
+    Object& object = m_graph.objects[index];
+    object.first = static_cast<std::uint32_t>(m_graph.values.size());
+    object.count = sizeof...(V);
+    (m_graph.values.emplace_back(std::forward<V>(values)), ...);
   }
 
   template <class T, class F>
@@ -86,50 +90,55 @@ class GraphBuilder {
   template <class T, class F>
   Value Array(std::uint32_t elementClass, const NullableArray<T>& array, F&& make) {
     if (!array) return std::monostate{};
-    ObjectRef ref = m_graph.Add(Object{ObjectKind::Array, elementClass, {}});
-    std::vector<Value> elements;
-    elements.reserve(array->size());
-    for (const std::optional<T>& element : *array) elements.push_back(Optional(element, make));
-    m_graph.objects[ref.index].values = std::move(elements);
+    ObjectRef ref = m_graph.Add(ObjectKind::Array, elementClass);
+    // The array's run of values comes first; the objects its elements refer to put theirs after it.
+    const std::size_t first = m_graph.values.size();
+    m_graph.objects[ref.index].first = static_cast<std::uint32_t>(first);
+    m_graph.objects[ref.index].count = static_cast<std::uint32_t>(array->size());
+    m_graph.values.resize(first + array->size());
+    for (std::size_t i = 0; i < array->size(); ++i) {
+      // make() runs before the slot is looked up, so its growing the values cannot leave a stale slot.
+      if ((*array)[i]) m_graph.values[first + i] = make(*(*array)[i]);
+    }
     return ref;
   }
 
   ObjectRef Player(const PlayerData& p) {
-    ObjectRef ref = Instance(kPlayerData, 1);
-    Set(ref.index, {p.PlayerCoins});
+    ObjectRef ref = Instance(kPlayerData);
+    Set(ref.index, p.PlayerCoins);
     return ref;
   }
 
   ObjectRef Character(const CharacterData& c) {
-    ObjectRef ref = Instance(kCharacterData, 1);
-    Set(ref.index, {c.CurrentCharacter});
+    ObjectRef ref = Instance(kCharacterData);
+    Set(ref.index, c.CurrentCharacter);
     return ref;
   }
 
   ObjectRef Weapons(const WeaponData& w) {
-    ObjectRef ref = Instance(kWeaponData, 4);
+    ObjectRef ref = Instance(kWeaponData);
     Value categories = Array(kWeaponCategoriesData, w.m_Weapons, [&](const WeaponCategoriesData& c) {
-      ObjectRef category = Instance(kWeaponCategoriesData, 1);
+      ObjectRef category = Instance(kWeaponCategoriesData);
       Value weapons = Array(kWeaponSelectionData, c.Weapon, [&](const WeaponSelectionData& s) {
-        ObjectRef selection = Instance(kWeaponSelectionData, 2);
-        Set(selection.index, {String(s.Name), s.unlock});
+        ObjectRef selection = Instance(kWeaponSelectionData);
+        Set(selection.index, String(s.Name), s.unlock);
         return selection;
       });
-      Set(category.index, {weapons});
+      Set(category.index, std::move(weapons));
       return category;
     });
-    Set(ref.index, {w.CurrentLightWeapon, w.CurrentHeavyWeapon, w.CurrentRangedWeapon, categories});
+    Set(ref.index, w.CurrentLightWeapon, w.CurrentHeavyWeapon, w.CurrentRangedWeapon, std::move(categories));
     return ref;
   }
 
   ObjectRef Episode(const EpisodeData& e) {
-    ObjectRef ref = Instance(kEpisodeData, 3);
+    ObjectRef ref = Instance(kEpisodeData);
     Value levels = Array(kLevelData, e.m_LevelData, [&](const LevelData& l) {
-      ObjectRef level = Instance(kLevelData, 2);
-      Set(level.index, {String(l.LevelSceneName), l.Unlock});
+      ObjectRef level = Instance(kLevelData);
+      Set(level.index, String(l.LevelSceneName), l.Unlock);
       return level;
     });
-    Set(ref.index, {e.EpisodeTotalLevel, e.Unlock, levels});
+    Set(ref.index, e.EpisodeTotalLevel, e.Unlock, std::move(levels));
     return ref;
   }
 
@@ -144,22 +153,22 @@ class StructBuilder {
 
   GameData Build() {
     GameData data{Blank{}};
-    const std::vector<Value>& v = Values(m_graph.root, kGameData);
-    data.m_PlayerData = Optional<PlayerData>(v[0], [&](std::uint32_t i) { return Player(i); });
-    data.m_CharacterData = Optional<CharacterData>(v[1], [&](std::uint32_t i) { return Character(i); });
-    data.m_WeaponData = Optional<WeaponData>(v[2], [&](std::uint32_t i) { return Weapons(i); });
+    std::span<const Value> v = Values(m_graph.root, kGameData);
+    Fill(v[0], data.m_PlayerData, [&](std::uint32_t i, PlayerData& p) { p.PlayerCoins = Int(Values(i, kPlayerData)[0]); });
+    Fill(v[1], data.m_CharacterData,
+         [&](std::uint32_t i, CharacterData& c) { c.CurrentCharacter = Int(Values(i, kCharacterData)[0]); });
+    Fill(v[2], data.m_WeaponData, [&](std::uint32_t i, WeaponData& w) { Weapons(i, w); });
     data.CurrentEpisode = Int(v[3]);
     data.CurrentLevel = Int(v[4]);
-    data.m_EpisodeData = Array<EpisodeData>(v[5], kEpisodeData, [&](std::uint32_t i) { return Episode(i); });
+    FillArray(v[5], kEpisodeData, data.m_EpisodeData, [&](std::uint32_t i, EpisodeData& e) { Episode(i, e); });
     return data;
   }
 
  private:
-  const std::vector<Value>& Values(std::uint32_t index, std::uint32_t classIndex) const {
-    const Object& object = m_graph.objects[index];
-    assert(object.classIndex == classIndex && object.values.size() == SaveSchema().Class(classIndex).members.size());
-    (void)classIndex;
-    return object.values;
+  std::span<const Value> Values(std::uint32_t index, [[maybe_unused]] std::uint32_t classIndex) const {
+    assert(m_graph.objects[index].classIndex == classIndex &&
+           m_graph.objects[index].count == SaveSchema().Class(classIndex).members.size());
+    return m_graph.Values(index);
   }
 
   static std::int32_t Int(const Value& v) {
@@ -172,72 +181,60 @@ class StructBuilder {
     assert(b);
     return b && *b;
   }
-  static NullableString String(const Value& v) {
+  static void String(const Value& v, NullableString& out) {
     const std::string* s = std::get_if<std::string>(&v);
     assert(s || std::holds_alternative<std::monostate>(v));
-    if (!s) return std::nullopt;
-    return *s;
+    if (s) out.emplace(*s);
+  }
+
+  /// Builds the object `v` refers to in `out`, which is null and stays null if `v` is.
+  template <class T, class F>
+  static void Fill(const Value& v, std::optional<T>& out, F&& fill) {
+    const ObjectRef* ref = std::get_if<ObjectRef>(&v);
+    assert(ref || std::holds_alternative<std::monostate>(v));
+    if (!ref) return;
+    if constexpr (std::is_constructible_v<T, Blank>)
+      out.emplace(Blank{});
+    else
+      out.emplace();
+    fill(ref->index, *out);
   }
 
   template <class T, class F>
-  static std::optional<T> Optional(const Value& v, F&& make) {
+  void FillArray(const Value& v, [[maybe_unused]] std::uint32_t elementClass, NullableArray<T>& out, F&& fill) {
     const ObjectRef* ref = std::get_if<ObjectRef>(&v);
     assert(ref || std::holds_alternative<std::monostate>(v));
-    if (!ref) return std::nullopt;
-    return make(ref->index);
+    if (!ref) return;
+    assert(m_graph.objects[ref->index].kind == ObjectKind::Array && m_graph.objects[ref->index].classIndex == elementClass);
+    std::span<const Value> elements = m_graph.Values(ref->index);
+    std::vector<std::optional<T>>& array = out.emplace(elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i) Fill(elements[i], array[i], fill);
   }
 
-  template <class T, class F>
-  NullableArray<T> Array(const Value& v, std::uint32_t elementClass, F&& make) {
-    const ObjectRef* ref = std::get_if<ObjectRef>(&v);
-    assert(ref || std::holds_alternative<std::monostate>(v));
-    if (!ref) return std::nullopt;
-    const Object& array = m_graph.objects[ref->index];
-    assert(array.kind == ObjectKind::Array && array.classIndex == elementClass);
-    (void)elementClass;
-    std::vector<std::optional<T>> elements;
-    elements.reserve(array.values.size());
-    for (const Value& element : array.values) elements.push_back(Optional<T>(element, make));
-    return elements;
-  }
-
-  PlayerData Player(std::uint32_t index) const { return PlayerData(Int(Values(index, kPlayerData)[0])); }
-  CharacterData Character(std::uint32_t index) const { return CharacterData(Int(Values(index, kCharacterData)[0])); }
-
-  WeaponData Weapons(std::uint32_t index) {
-    const std::vector<Value>& v = Values(index, kWeaponData);
-    WeaponData w{Blank{}};
+  void Weapons(std::uint32_t index, WeaponData& w) {
+    std::span<const Value> v = Values(index, kWeaponData);
     w.CurrentLightWeapon = Int(v[0]);
     w.CurrentHeavyWeapon = Int(v[1]);
     w.CurrentRangedWeapon = Int(v[2]);
-    w.m_Weapons = Array<WeaponCategoriesData>(v[3], kWeaponCategoriesData, [&](std::uint32_t c) {
-      WeaponCategoriesData category;
-      category.Weapon = Array<WeaponSelectionData>(Values(c, kWeaponCategoriesData)[0], kWeaponSelectionData,
-                                                   [&](std::uint32_t s) {
-                                                     const std::vector<Value>& sv = Values(s, kWeaponSelectionData);
-                                                     WeaponSelectionData selection;
-                                                     selection.Name = String(sv[0]);
-                                                     selection.unlock = Bool(sv[1]);
-                                                     return selection;
-                                                   });
-      return category;
+    FillArray(v[3], kWeaponCategoriesData, w.m_Weapons, [&](std::uint32_t c, WeaponCategoriesData& category) {
+      FillArray(Values(c, kWeaponCategoriesData)[0], kWeaponSelectionData, category.Weapon,
+                [&](std::uint32_t s, WeaponSelectionData& selection) {
+                  std::span<const Value> sv = Values(s, kWeaponSelectionData);
+                  String(sv[0], selection.Name);
+                  selection.unlock = Bool(sv[1]);
+                });
     });
-    return w;
   }
 
-  EpisodeData Episode(std::uint32_t index) {
-    const std::vector<Value>& v = Values(index, kEpisodeData);
-    EpisodeData e;
+  void Episode(std::uint32_t index, EpisodeData& e) {
+    std::span<const Value> v = Values(index, kEpisodeData);
     e.EpisodeTotalLevel = Int(v[0]);
     e.Unlock = Bool(v[1]);
-    e.m_LevelData = Array<LevelData>(v[2], kLevelData, [&](std::uint32_t l) {
-      const std::vector<Value>& lv = Values(l, kLevelData);
-      LevelData level;
-      level.LevelSceneName = String(lv[0]);
+    FillArray(v[2], kLevelData, e.m_LevelData, [&](std::uint32_t l, LevelData& level) {
+      std::span<const Value> lv = Values(l, kLevelData);
+      String(lv[0], level.LevelSceneName);
       level.Unlock = Bool(lv[1]);
-      return level;
     });
-    return e;
   }
 
   const Graph& m_graph;

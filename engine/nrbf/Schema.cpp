@@ -16,6 +16,7 @@ Schema::Schema(std::string rootClass, std::vector<ClassDef> classes) : m_classes
       std::optional<std::uint32_t> target = Find(m.className);
       assert(target.has_value());
       m.classIndex = target.value_or(0);
+      m.typeName = m.type == MemberType::ObjectArray ? m.className + "[]" : m.className;
     }
   }
 }
@@ -24,52 +25,6 @@ std::optional<std::uint32_t> Schema::Find(std::string_view name) const {
   for (std::size_t i = 0; i < m_classes.size(); ++i)
     if (m_classes[i].name == name) return static_cast<std::uint32_t>(i);
   return std::nullopt;
-}
-
-bool IsPrimitive(MemberType type) {
-  return type != MemberType::String && type != MemberType::Object && type != MemberType::ObjectArray;
-}
-
-PrimitiveType ToPrimitiveType(MemberType type) {
-  switch (type) {
-    case MemberType::Boolean: return PrimitiveType::Boolean;
-    case MemberType::Byte: return PrimitiveType::Byte;
-    case MemberType::SByte: return PrimitiveType::SByte;
-    case MemberType::Int16: return PrimitiveType::Int16;
-    case MemberType::UInt16: return PrimitiveType::UInt16;
-    case MemberType::Int32: return PrimitiveType::Int32;
-    case MemberType::UInt32: return PrimitiveType::UInt32;
-    case MemberType::Int64: return PrimitiveType::Int64;
-    case MemberType::UInt64: return PrimitiveType::UInt64;
-    case MemberType::Single: return PrimitiveType::Single;
-    case MemberType::Double: return PrimitiveType::Double;
-    case MemberType::String:
-    case MemberType::Object:
-    case MemberType::ObjectArray: break;
-  }
-  assert(false && "not a primitive member type");
-  return PrimitiveType::Null;
-}
-
-std::size_t PrimitiveSize(MemberType type) {
-  switch (type) {
-    case MemberType::Boolean:
-    case MemberType::Byte:
-    case MemberType::SByte: return 1;
-    case MemberType::Int16:
-    case MemberType::UInt16: return 2;
-    case MemberType::Int32:
-    case MemberType::UInt32:
-    case MemberType::Single: return 4;
-    case MemberType::Int64:
-    case MemberType::UInt64:
-    case MemberType::Double: return 8;
-    case MemberType::String:
-    case MemberType::Object:
-    case MemberType::ObjectArray: break;
-  }
-  assert(false && "not a primitive member type");
-  return 0;
 }
 
 const char* MemberTypeName(MemberType type) {

@@ -2,6 +2,8 @@
 // The classes a graph may contain: class names, and for each its members' names and types in declaration
 // order. The reader accepts nothing outside its schema; the writer takes member types from it.
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@ namespace engine::nrbf {
 
 /// A member's type. Object and ObjectArray name a class of the schema: the member holds a reference to an
 /// instance of it, or to a single-dimension array of references to instances of it (elements may be null).
+/// The primitive types come first and in this order, which the tables below rely on.
 enum class MemberType : std::uint8_t {
   Boolean,
   Byte,
@@ -32,12 +35,18 @@ enum class MemberType : std::uint8_t {
 };
 
 struct MemberDef {
+  MemberDef(std::string memberName, MemberType memberType, std::string memberClass = {})
+      : name(std::move(memberName)), type(memberType), className(std::move(memberClass)) {}
+
   std::string name;
-  MemberType type = MemberType::Int32;
+  MemberType type;
   /// For Object and ObjectArray: the class of the instances (for arrays, of the elements).
   std::string className;
   /// Filled by Schema: index of className in the schema.
   std::uint32_t classIndex = 0;
+  /// Filled by Schema: the type name the format writes for Object and ObjectArray members ("EpisodeData",
+  /// "EpisodeData[]").
+  std::string typeName;
 };
 
 struct ClassDef {
@@ -63,11 +72,25 @@ class Schema {
   std::uint32_t m_root = 0;
 };
 
-bool IsPrimitive(MemberType type);
+inline bool IsPrimitive(MemberType type) {
+  return type != MemberType::String && type != MemberType::Object && type != MemberType::ObjectArray;
+}
 /// The format's code for a primitive member type; only for IsPrimitive types.
-PrimitiveType ToPrimitiveType(MemberType type);
+static_assert(static_cast<int>(MemberType::Double) == 10 && static_cast<int>(MemberType::String) == 11);
+inline PrimitiveType ToPrimitiveType(MemberType type) {
+  static constexpr PrimitiveType kCodes[] = {
+      PrimitiveType::Boolean, PrimitiveType::Byte,  PrimitiveType::SByte,  PrimitiveType::Int16,
+      PrimitiveType::UInt16,  PrimitiveType::Int32, PrimitiveType::UInt32, PrimitiveType::Int64,
+      PrimitiveType::UInt64,  PrimitiveType::Single, PrimitiveType::Double};
+  assert(IsPrimitive(type));
+  return kCodes[static_cast<std::size_t>(type)];
+}
 /// Bytes a primitive member takes on disk; only for IsPrimitive types.
-std::size_t PrimitiveSize(MemberType type);
+inline std::size_t PrimitiveSize(MemberType type) {
+  static constexpr std::uint8_t kSizes[] = {1, 1, 1, 2, 2, 4, 4, 8, 8, 4, 8};
+  assert(IsPrimitive(type));
+  return kSizes[static_cast<std::size_t>(type)];
+}
 /// "Int32", "String", "Object", "ObjectArray", ... for messages.
 const char* MemberTypeName(MemberType type);
 

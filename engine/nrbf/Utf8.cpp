@@ -1,6 +1,7 @@
 #include "engine/nrbf/Utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace engine::nrbf {
 namespace {
@@ -76,6 +77,19 @@ bool IsLowSurrogate(std::uint32_t cp) { return cp >= 0xDC00 && cp <= 0xDFFF; }
 
 std::optional<std::size_t> FindInvalidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
+    // Eight ASCII bytes at a time: most names and strings are nothing else.
+    if (text.size() - i >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     Decoded d = DecodeAt(text, i, false);
     if (d.length == 0) return i;
     i += d.length;

@@ -1,6 +1,8 @@
 #include "engine/nrbf/Writer.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -24,8 +26,10 @@ class Writer {
       return Error{{}, Error::kNoOffset, "the root is not an instance of " + m_schema.Class(m_schema.RootClass()).name};
     if (FindInvalidUtf8(m_options.libraryName)) return Error{{}, Error::kNoOffset, "the library name is not UTF-8"};
     m_ids.assign(m_graph.objects.size(), 0);
+    m_queue.reserve(m_graph.objects.size());
+    m_stringIds.reserve(64);
     m_metadataIds.assign(m_schema.Classes().size(), 0);
-    m_out.reserve(2048);
+    m_out.resize(2048);
 
     m_ids[m_graph.root] = NextId();
     m_queue.push_back(m_graph.root);
@@ -44,10 +48,13 @@ class Writer {
       std::uint32_t index = m_queue[next];
       const Object& object = m_graph.objects[index];
       bool ok = object.classIndex < m_schema.Classes().size() ? true : Fail(index, "has no class in the schema");
+      if (ok && (object.first > m_graph.values.size() || object.count > m_graph.values.size() - object.first))
+        ok = Fail(index, "has values beyond the end of the graph's");
       ok = ok && (object.kind == ObjectKind::Instance ? WriteInstance(index) : WriteArray(index));
       if (!ok) return *m_error;
     }
     Byte(RecordType::MessageEnd);
+    m_out.resize(m_size);
     return std::move(m_out);
   }
 
@@ -68,39 +75,55 @@ class Writer {
     return NextId();
   }
 
-  void Byte(RecordType type) { m_out.push_back(static_cast<std::uint8_t>(type)); }
-  void Byte(std::uint8_t b) { m_out.push_back(b); }
+  /// Room for `n` more bytes at the end of the output.
+  std::uint8_t* Grow(std::size_t n) {
+    if (m_out.size() - m_size < n) m_out.resize(std::max(m_out.size() * 2, m_size + n));
+    std::uint8_t* at = m_out.data() + m_size;
+    m_size += n;
+    return at;
+  }
+  void Byte(RecordType type) { *Grow(1) = static_cast<std::uint8_t>(type); }
+  void Byte(std::uint8_t b) { *Grow(1) = b; }
   void UInt(std::uint64_t v, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) m_out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    std::uint8_t* at = Grow(size);
+    for (std::size_t i = 0; i < size; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
   }
   void Int32(std::int32_t v) { UInt(static_cast<std::uint32_t>(v), 4); }
+  /// A record code followed by a 32-bit integer, the most common pair in the output.
+  void Record(RecordType type, std::int32_t v) {
+    std::uint8_t* at = Grow(5);
+    at[0] = static_cast<std::uint8_t>(type);
+    for (int i = 0; i < 4; ++i) at[1 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+  }
   void LengthPrefixed(std::string_view text) {
     auto length = static_cast<std::uint32_t>(text.size());
+    std::uint8_t* at = Grow(5 + text.size());
+    std::size_t used = 0;
     while (length >= 0x80) {
-      m_out.push_back(static_cast<std::uint8_t>(length | 0x80));
+      at[used++] = static_cast<std::uint8_t>(length | 0x80);
       length >>= 7;
     }
-    m_out.push_back(static_cast<std::uint8_t>(length));
-    m_out.insert(m_out.end(), text.begin(), text.end());
+    at[used++] = static_cast<std::uint8_t>(length);
+    std::memcpy(at + used, text.data(), text.size());
+    m_size -= 5 - used;
   }
 
   bool WriteInstance(std::uint32_t index) {
     const Object& object = m_graph.objects[index];
     const ClassDef& def = m_schema.Class(object.classIndex);
-    if (object.values.size() != def.members.size())
-      return Fail(index, "has " + std::to_string(object.values.size()) + " values, but class " + def.name + " has " +
+    if (object.count != def.members.size())
+      return Fail(index, "has " + std::to_string(object.count) + " values, but class " + def.name + " has " +
                              std::to_string(def.members.size()) + " members");
     std::int32_t& metadataId = m_metadataIds[object.classIndex];
     if (metadataId != 0) {
-      Byte(RecordType::ClassWithId);
-      Int32(m_ids[index]);
+      Record(RecordType::ClassWithId, m_ids[index]);
       Int32(metadataId);
     } else {
       metadataId = m_ids[index];
       WriteClassHeader(def, m_ids[index]);
     }
     for (std::size_t i = 0; i < def.members.size(); ++i)
-      if (!WriteMember(index, def.members[i], object.values[i])) return false;
+      if (!WriteMember(index, def.members[i], m_graph.At(index, i))) return false;
     return true;
   }
 
@@ -119,21 +142,21 @@ class Writer {
     for (const MemberDef& m : def.members) {
       if (IsPrimitive(m.type)) {
         Byte(static_cast<std::uint8_t>(ToPrimitiveType(m.type)));
-      } else if (m.type == MemberType::Object) {
-        LengthPrefixed(m.className);
-        Int32(m_libraryId);
-      } else if (m.type == MemberType::ObjectArray) {
-        LengthPrefixed(m.className + "[]");
+      } else if (m.type == MemberType::Object || m.type == MemberType::ObjectArray) {
+        LengthPrefixed(m.typeName);
         Int32(m_libraryId);
       }
     }
     Int32(m_libraryId);
   }
 
+  [[gnu::cold]] bool WrongType(std::uint32_t index, const MemberDef& m) {
+    return Fail(index, "member " + m.name + " does not hold a " + MemberTypeName(m.type));
+  }
+
   bool WriteMember(std::uint32_t index, const MemberDef& m, const Value& value) {
-    auto wrongType = [&] { return Fail(index, "member " + m.name + " does not hold a " + MemberTypeName(m.type)); };
     if (IsPrimitive(m.type)) {
-      if (!WritePrimitive(m.type, value)) return wrongType();
+      if (!WritePrimitive(m.type, value)) return WrongType(index, m);
       return true;
     }
     if (std::holds_alternative<std::monostate>(value)) {
@@ -142,11 +165,11 @@ class Writer {
     }
     if (m.type == MemberType::String) {
       const std::string* text = std::get_if<std::string>(&value);
-      if (!text) return wrongType();
+      if (!text) return WrongType(index, m);
       return WriteString(index, m, *text);
     }
     const ObjectRef* ref = std::get_if<ObjectRef>(&value);
-    if (!ref) return wrongType();
+    if (!ref) return WrongType(index, m);
     ObjectKind kind = m.type == MemberType::ObjectArray ? ObjectKind::Array : ObjectKind::Instance;
     if (!CheckTarget(index, *ref, kind, m.classIndex)) return false;
     WriteReference(ref->index);
@@ -193,15 +216,13 @@ class Writer {
     // Equal strings are one instance to the writer, so they share one key: the first one's characters.
     std::int32_t drawn = DrawId(it->first.data());
     if (!isNew) {
-      Byte(RecordType::MemberReference);
-      Int32(it->second);
+      Record(RecordType::MemberReference, it->second);
       return true;
     }
     if (FindInvalidUtf8(text)) return Fail(index, "member " + m.name + " holds a string that is not UTF-8");
     if (text.size() > kMaxLength) return Fail(index, "member " + m.name + " holds a string too long for the format");
     it->second = drawn;
-    Byte(RecordType::BinaryObjectString);
-    Int32(it->second);
+    Record(RecordType::BinaryObjectString, it->second);
     LengthPrefixed(text);
     return true;
   }
@@ -225,23 +246,22 @@ class Writer {
       m_ids[target] = drawn;
       m_queue.push_back(target);
     }
-    Byte(RecordType::MemberReference);
-    Int32(m_ids[target]);
+    Record(RecordType::MemberReference, m_ids[target]);
   }
 
   bool WriteArray(std::uint32_t index) {
     const Object& array = m_graph.objects[index];
-    if (array.values.size() > kMaxLength) return Fail(index, "has too many elements for the format");
+    if (array.count > kMaxLength) return Fail(index, "has too many elements for the format");
     Byte(RecordType::BinaryArray);
     Int32(m_ids[index]);
     Byte(static_cast<std::uint8_t>(BinaryArrayType::Single));
     Int32(1);
-    Int32(static_cast<std::int32_t>(array.values.size()));
+    Int32(static_cast<std::int32_t>(array.count));
     Byte(static_cast<std::uint8_t>(BinaryType::Class));
     LengthPrefixed(m_schema.Class(array.classIndex).name);
     Int32(m_libraryId);
     std::uint32_t nulls = 0;
-    for (const Value& element : array.values) {
+    for (const Value& element : m_graph.Values(index)) {
       if (std::holds_alternative<std::monostate>(element)) {
         ++nulls;
         continue;
@@ -273,7 +293,8 @@ class Writer {
   const Graph& m_graph;
   const Schema& m_schema;
   const WriteOptions& m_options;
-  std::vector<std::uint8_t> m_out;
+  std::vector<std::uint8_t> m_out;  // bytes written are m_out[0, m_size); the rest is room
+  std::size_t m_size = 0;
   std::optional<Error> m_error;
   std::int32_t m_nextId = 1;
   const void* m_previous = nullptr;  // what the last id lookup was for

@@ -34,18 +34,16 @@ Graph Nulls() {
 /// weapon array shared by both categories.
 Graph Shared() {
   Graph graph = ToGraph(GameData());
-  auto refAt = [&](std::uint32_t object, std::size_t slot) {
-    return std::get<ObjectRef>(graph.objects[object].values[slot]).index;
-  };
+  auto refAt = [&](std::uint32_t object, std::size_t slot) { return std::get<ObjectRef>(graph.At(object, slot)).index; };
   const std::uint32_t root = graph.root;
   std::uint32_t episodes = refAt(root, 5);
-  graph.objects[episodes].values.push_back(graph.objects[episodes].values[0]);
+  graph.SetValues(episodes, {graph.At(episodes, 0), graph.At(episodes, 0)});
   std::uint32_t levels = refAt(refAt(episodes, 0), 2);
-  graph.objects[levels].values[5] = graph.objects[levels].values[2];
+  graph.At(levels, 5) = graph.At(levels, 2);
   std::uint32_t categories = refAt(refAt(root, 2), 3);
   std::uint32_t first = refAt(categories, 0);
   std::uint32_t second = refAt(categories, 1);
-  graph.objects[second].values[0] = graph.objects[first].values[0];
+  graph.At(second, 0) = graph.At(first, 0);
   // The level, weapon array and weapons these edits replaced stay in the graph, unreachable; the writer
   // writes only what the root reaches.
   return graph;

@@ -6,7 +6,8 @@
 //                                        canonical dump of what the standard reader reads back from it
 //   SaveTool.exe dump FILE [OUT]         reads FILE (any library name) and prints its canonical dump, or
 //                                        writes it to OUT; several FILE OUT pairs may follow
-//   SaveTool.exe bench ITERATIONS        times write and read of the default graph, nanoseconds per operation
+//   SaveTool.exe bench ITERATIONS        times write and read of the default graph (nanoseconds per
+//                                        operation, median of five rounds of ITERATIONS each)
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -383,6 +384,7 @@ static class Program {
     }
   }
 
+  // Five rounds of each, after a warm-up, and the median round: as bench_nrbf's repetitions report it.
   static void Bench(int iterations) {
     var formatter = new BinaryFormatter();
     var data = new GameData();
@@ -392,20 +394,27 @@ static class Program {
       using (var ms = new MemoryStream()) formatter.Serialize(ms, data);
       using (var ms = new MemoryStream(bytes)) formatter.Deserialize(ms);
     }
-    var watch = Stopwatch.StartNew();
-    for (int i = 0; i < iterations; i++) {
-      using (var ms = new MemoryStream()) formatter.Serialize(ms, data);
-    }
-    double writeNs = watch.Elapsed.TotalMilliseconds * 1e6 / iterations;
-    watch.Restart();
-    for (int i = 0; i < iterations; i++) {
-      using (var ms = new MemoryStream(bytes)) {
-        if (!(formatter.Deserialize(ms) is GameData)) throw new SerializationException("bad root");
+    const int rounds = 5;
+    var write = new double[rounds];
+    var read = new double[rounds];
+    for (int r = 0; r < rounds; r++) {
+      var watch = Stopwatch.StartNew();
+      for (int i = 0; i < iterations; i++) {
+        using (var ms = new MemoryStream()) formatter.Serialize(ms, data);
       }
+      write[r] = watch.Elapsed.TotalMilliseconds * 1e6 / iterations;
+      watch.Restart();
+      for (int i = 0; i < iterations; i++) {
+        using (var ms = new MemoryStream(bytes)) {
+          if (!(formatter.Deserialize(ms) is GameData)) throw new SerializationException("bad root");
+        }
+      }
+      read[r] = watch.Elapsed.TotalMilliseconds * 1e6 / iterations;
     }
-    double readNs = watch.Elapsed.TotalMilliseconds * 1e6 / iterations;
-    Console.WriteLine("mono write_default_ns {0:F0}", writeNs);
-    Console.WriteLine("mono read_default_ns {0:F0}", readNs);
+    Array.Sort(write);
+    Array.Sort(read);
+    Console.WriteLine("mono write_default_ns {0:F0}", write[rounds / 2]);
+    Console.WriteLine("mono read_default_ns {0:F0}", read[rounds / 2]);
     Console.WriteLine("mono default_bytes {0}", bytes.Length);
   }
 

@@ -20,10 +20,10 @@ namespace {
 /// R { Int32 n; String s; E[] a; Double d; }  E { String t; }
 Schema SmallSchema() {
   return Schema("R", {ClassDef{"R",
-                               {MemberDef{"n", MemberType::Int32, {}, 0}, MemberDef{"s", MemberType::String, {}, 0},
-                                MemberDef{"a", MemberType::ObjectArray, "E", 0},
-                                MemberDef{"d", MemberType::Double, {}, 0}}},
-                      ClassDef{"E", {MemberDef{"t", MemberType::String, {}, 0}}}});
+                               {MemberDef{"n", MemberType::Int32}, MemberDef{"s", MemberType::String},
+                                MemberDef{"a", MemberType::ObjectArray, "E"},
+                                MemberDef{"d", MemberType::Double}}},
+                      ClassDef{"E", {MemberDef{"t", MemberType::String}}}});
 }
 
 }  // namespace
@@ -34,12 +34,12 @@ Schema SmallSchema() {
 TEST(NrbfWriter, LaysOutRecordsAsTheStandardWriterDoes) {
   Schema schema = SmallSchema();
   Graph graph;
-  graph.root = graph.Add(Object{ObjectKind::Instance, 0, {}}).index;
-  ObjectRef array = graph.Add(Object{ObjectKind::Array, 1, {}});
-  ObjectRef first = graph.Add(Object{ObjectKind::Instance, 1, {std::string("hi")}});
-  ObjectRef second = graph.Add(Object{ObjectKind::Instance, 1, {std::string("yo")}});
-  graph.objects[array.index].values = {first, first, std::monostate{}, std::monostate{}, second, first};
-  graph.objects[graph.root].values = {std::int32_t{-2}, std::string("hi"), array, 0.5};
+  graph.root = graph.Add(ObjectKind::Instance, 0).index;
+  ObjectRef array = graph.Add(ObjectKind::Array, 1);
+  ObjectRef first = graph.Add(ObjectKind::Instance, 1, {std::string("hi")});
+  ObjectRef second = graph.Add(ObjectKind::Instance, 1, {std::string("yo")});
+  graph.SetValues(array.index, {first, first, std::monostate{}, std::monostate{}, second, first});
+  graph.SetValues(graph.root, {std::int32_t{-2}, std::string("hi"), array, 0.5});
 
   Result<Bytes> bytes = WriteGraph(graph, schema, WriteOptions{"Lib"});
   ASSERT_TRUE(bytes) << bytes.GetError().ToString();
@@ -60,9 +60,9 @@ TEST(NrbfWriter, RefusesGraphsThatDoNotFitTheSchema) {
   Schema schema = SmallSchema();
   auto make = [](std::vector<Value> rootValues, std::vector<Value> arrayValues) {
     Graph graph;
-    graph.Add(Object{ObjectKind::Instance, 0, std::move(rootValues)});
-    graph.Add(Object{ObjectKind::Array, 1, std::move(arrayValues)});
-    graph.Add(Object{ObjectKind::Instance, 0, {}});
+    graph.Add(ObjectKind::Instance, 0, std::move(rootValues));
+    graph.Add(ObjectKind::Array, 1, std::move(arrayValues));
+    graph.Add(ObjectKind::Instance, 0);
     return graph;
   };
   const ObjectRef array{1};

@@ -118,13 +118,13 @@ TEST(NrbfDump, PrimitiveTypesRoundTripAndPrintInDecimal) {
                      T::UInt32,  T::Int64,  T::UInt64, T::Single, T::Double, T::Double};
   ClassDef all{"All", {}};
   for (std::size_t i = 0; i < std::size(types); ++i)
-    all.members.push_back(MemberDef{"v" + std::to_string(i), types[i], {}, 0});
+    all.members.push_back(MemberDef{"v" + std::to_string(i), types[i]});
   Schema schema("All", {all});
   Graph graph;
-  graph.Add(Object{ObjectKind::Instance, 0,
-                   {true, std::uint8_t{255}, std::int8_t{-128}, std::int16_t{-32768}, std::uint16_t{65535},
+  graph.Add(ObjectKind::Instance, 0,
+            {true, std::uint8_t{255}, std::int8_t{-128}, std::int16_t{-32768}, std::uint16_t{65535},
                     std::int32_t{INT_MIN}, std::uint32_t{4294967295u}, std::numeric_limits<std::int64_t>::min(),
-                    std::numeric_limits<std::uint64_t>::max(), 0.1f, -0.0, 1e300}});
+             std::numeric_limits<std::uint64_t>::max(), 0.1f, -0.0, 1e300});
   Result<std::vector<std::uint8_t>> bytes = WriteGraph(graph, schema, WriteOptions{"Lib"});
   ASSERT_TRUE(bytes) << bytes.GetError().ToString();
   Result<Graph> read = ReadGraph(bytes.Get(), schema);

@@ -170,12 +170,12 @@ TEST(NrbfReader, LimitsHoldAtTheirBoundary) {
 TEST(NrbfReader, RefusesASmallFileThatExpandsHugely) {
   auto fanOut = [](std::uint32_t episodes, std::uint32_t levels) {
     Graph graph = ToGraph(GameData());
-    std::uint32_t episodeArray = std::get<ObjectRef>(graph.objects[graph.root].values[5]).index;
-    Value episode = graph.objects[episodeArray].values[0];
-    std::uint32_t levelArray = std::get<ObjectRef>(graph.objects[std::get<ObjectRef>(episode).index].values[2]).index;
-    Value level = graph.objects[levelArray].values[0];
-    graph.objects[episodeArray].values.assign(episodes, episode);
-    graph.objects[levelArray].values.assign(levels, level);
+    std::uint32_t episodeArray = std::get<ObjectRef>(graph.At(graph.root, 5)).index;
+    Value episode = graph.At(episodeArray, 0);
+    std::uint32_t levelArray = std::get<ObjectRef>(graph.At(std::get<ObjectRef>(episode).index, 2)).index;
+    Value level = graph.At(levelArray, 0);
+    graph.SetValues(episodeArray, std::vector<Value>(episodes, episode));
+    graph.SetValues(levelArray, std::vector<Value>(levels, level));
     return WriteGraph(graph, SaveSchema(), WriteOptions{"Lib"}).Take();
   };
   Bytes small = fanOut(10, 10);
@@ -193,12 +193,12 @@ TEST(NrbfReader, RefusesASmallFileThatExpandsHugely) {
 
 // A schema whose class refers to itself allows cycles and long chains; the reader refuses both.
 TEST(NrbfReader, RefusesCyclesAndChainsDeeperThanTheLimit) {
-  Schema schema("Node", {ClassDef{"Node", {MemberDef{"next", MemberType::Object, "Node", 0}}}});
+  Schema schema("Node", {ClassDef{"Node", {MemberDef{"next", MemberType::Object, "Node"}}}});
   auto chain = [](std::uint32_t length, bool closed) {
     Graph graph;
-    for (std::uint32_t i = 0; i < length; ++i) graph.Add(Object{ObjectKind::Instance, 0, {std::monostate{}}});
-    for (std::uint32_t i = 0; i + 1 < length; ++i) graph.objects[i].values[0] = ObjectRef{i + 1};
-    if (closed) graph.objects[length - 1].values[0] = ObjectRef{0};
+    for (std::uint32_t i = 0; i < length; ++i) graph.Add(ObjectKind::Instance, 0, {std::monostate{}});
+    for (std::uint32_t i = 0; i + 1 < length; ++i) graph.At(i, 0) = ObjectRef{i + 1};
+    if (closed) graph.At(length - 1, 0) = ObjectRef{0};
     return graph;
   };
   Result<Bytes> cycle = WriteGraph(chain(3, true), schema, WriteOptions{"Lib"});
