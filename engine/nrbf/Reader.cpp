@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -44,7 +45,7 @@ class IdTable {
     ++m_size;
     if (static_cast<std::size_t>(id) < m_denseLimit) {
       if (static_cast<std::size_t>(id) >= m_dense.size())
-        m_dense.resize(std::max<std::size_t>(static_cast<std::size_t>(id) + 1, m_dense.size() * 2));
+        m_dense.resize(std::min(m_denseLimit, std::max<std::size_t>(static_cast<std::size_t>(id) + 1, m_dense.size() * 2)));
       m_dense[id] = entry;
     } else {
       m_sparse.emplace(id, entry);
@@ -82,6 +83,9 @@ std::string Quoted(std::string_view text) {
   return out;
 }
 
+/// "1 byte", "2 bytes".
+std::string Bytes(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
 std::string RecordName(std::uint8_t code) {
   const char* name = RecordTypeName(code);
   char hex[8];
@@ -103,7 +107,7 @@ class Reader {
 
   Result<Graph> Run() {
     if (m_in.size() > m_limits.maxBytes)
-      return Error{{}, 0, "input is " + std::to_string(m_in.size()) + " bytes, more than the limit of " +
+      return Error{{}, 0, "input is " + Bytes(m_in.size()) + ", more than the limit of " +
                               std::to_string(m_limits.maxBytes)};
     if (!ReadHeader() || !ReadRecords() || !Resolve()) return *m_error;
     Graph graph;
@@ -122,8 +126,8 @@ class Reader {
   // ---- Fields
 
   [[gnu::noinline]] bool Truncated(std::size_t n, const char* what) {
-    return Fail(m_pos, std::string("unexpected end of input in ") + what + ": needs " + std::to_string(n) +
-                           " bytes, " + std::to_string(m_in.size() - m_pos) + " left");
+    return Fail(m_pos, std::string("unexpected end of input in ") + what + ": needs " + Bytes(n) + ", " +
+                           std::to_string(m_in.size() - m_pos) + " left");
   }
 
   bool Take(std::size_t n, const char* what, const std::uint8_t*& out) {
@@ -178,7 +182,7 @@ class Reader {
       if ((b & 0x80) == 0) break;
     }
     if (length > m_limits.maxStringBytes)
-      return Fail(start, std::string(what) + " is " + std::to_string(length) + " bytes, more than the limit of " +
+      return Fail(start, std::string(what) + " is " + Bytes(length) + ", more than the limit of " +
                              std::to_string(m_limits.maxStringBytes));
     const std::uint8_t* p = nullptr;
     if (!Take(length, what, p)) return false;
@@ -284,7 +288,7 @@ class Reader {
         case RecordType::BinaryArray: ok = ReadBinaryArray(start); break;
         case RecordType::MessageEnd:
           if (m_pos != m_in.size())
-            return Fail(m_pos, std::to_string(m_in.size() - m_pos) + " bytes follow the message end");
+            return Fail(m_pos, Bytes(m_in.size() - m_pos) + " after the message end");
           return true;
         default:
           return Fail(start, "found " + RecordName(code) + ", expected a library, class, array or message end");

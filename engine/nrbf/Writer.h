@@ -2,8 +2,10 @@
 // The writer: lays a graph out record by record as the standard writers of the format do, so that for the
 // same graph it produces the same bytes. The header names root id 1; one library record follows; then
 // objects in the order the standard writers' queue yields them: the root, then every object the first
-// time it is referred to, breadth first. Ids come from one counter in order of first mention (root,
-// library, then objects and strings). The first instance of a class carries its member names and types
+// time it is referred to, breadth first. Ids come from one counter (root, library, then objects and
+// strings in order of first mention) that, as in the standard writers, also moves on at every later
+// mention of an object or string except one that repeats the mention just before; a graph with shared
+// objects gets their ids only so. The first instance of a class carries its member names and types
 // (ClassWithMembersAndTypes), later ones refer to it (ClassWithId). Strings are written in place as
 // BinaryObjectString the first time a value occurs and as member references to it after that; arrays
 // are BinaryArray records whose runs of empty slots become ObjectNull, ObjectNullMultiple256 (2 to 255)

@@ -48,19 +48,19 @@ void WriteBytes(const std::string& path, const Bytes& bytes) {
   if (!out) ADD_FAILURE() << "cannot write " << path;
 }
 
-Bytes Hex(std::string_view spec) {
+Bytes Hex(std::string_view text) {
   Bytes out;
-  for (std::size_t i = 0; i < spec.size();) {
-    char c = spec[i];
+  for (std::size_t i = 0; i < text.size();) {
+    char c = text[i];
     if (c == ' ') {
       ++i;
     } else if (c == '\'') {
-      std::size_t end = spec.find('\'', i + 1);
-      if (end == std::string_view::npos) end = spec.size();
-      out.insert(out.end(), spec.begin() + static_cast<std::ptrdiff_t>(i + 1), spec.begin() + static_cast<std::ptrdiff_t>(end));
+      std::size_t end = text.find('\'', i + 1);
+      if (end == std::string_view::npos) end = text.size();
+      out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(i + 1), text.begin() + static_cast<std::ptrdiff_t>(end));
       i = end + 1;
     } else {
-      out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(spec.substr(i, 2)), nullptr, 16)));
+      out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
       i += 2;
     }
   }

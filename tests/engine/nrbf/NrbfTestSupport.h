@@ -32,7 +32,7 @@ void WriteBytes(const std::string& path, const Bytes& bytes);
 
 /// Bytes from text with the format's conventions for the tables: hex pairs ("0C 02000000"), or 'text'
 /// for the UTF-8 bytes of text; spaces separate tokens.
-Bytes Hex(std::string_view spec);
+Bytes Hex(std::string_view text);
 /// Replaces the first occurrence of `from` in `bytes` by `to`; fails the test if there is none.
 Bytes Replace(Bytes bytes, const Bytes& from, const Bytes& to);
 

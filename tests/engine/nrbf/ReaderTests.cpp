@@ -93,7 +93,7 @@ TEST(NrbfReader, RefusesMalformedAndForeignInputSayingWhereAndWhat) {
        "found unknown record type 0x2A, expected a library, class, array or message end"},
       {"message end missing", [](Bytes b) { b.pop_back(); return b; },
        "unexpected end of input in the next record (the message end is missing)"},
-      {"bytes after the end", [](Bytes b) { b.push_back(0); return b; }, "1 bytes follow the message end"},
+      {"bytes after the end", [](Bytes b) { b.push_back(0); return b; }, "1 byte after the message end"},
       {"unreachable object",
        [](Bytes b) {
          Bytes extra = Hex("01 63000000 03000000 00000000");
