@@ -8,6 +8,7 @@
 #include "engine/app/Prefs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/nrbf/SaveFile.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/ContentChecker.h"
 #include "engine/scene/Content.h"
@@ -34,6 +35,31 @@ int PrintPrefsCommand(const std::string& dataDir) {
   engine::Prefs::OpenInDataFolder();
   std::cout << engine::Prefs::Listing();
   engine::Prefs::Close();
+  return 0;
+}
+
+int SaveCommand(const std::string& action, const std::string& file, bool overwrite) {
+  if (action == "new") {
+    if (auto error = engine::nrbf::SaveNew(file, overwrite)) {
+      std::cerr << error->ToString() << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  if (action == "check") {
+    if (auto error = engine::nrbf::SaveCheck(file)) {
+      std::cout << error->ToString() << "\n";
+      return 1;
+    }
+    std::cout << file << ": a valid save file\n";
+    return 0;
+  }
+  auto dump = engine::nrbf::SaveDump(file);
+  if (!dump.Ok()) {
+    std::cerr << dump.GetError().ToString() << "\n";
+    return 1;
+  }
+  std::cout << dump.Get();
   return 0;
 }
 

@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
   std::string prefsDir;
   auto* prefs = cli.add_subcommand("prefs", "Print the stored preferences, key=value a line, sorted by key");
   prefs->add_option("--data-dir", prefsDir, "Folder of saves and preferences");
+  std::string saveAction, saveFile;
+  bool saveOverwrite = false;
+  auto* save = cli.add_subcommand("save", "Save-file tool: new FILE (default content), check FILE, dump FILE (canonical text)");
+  save->add_option("action", saveAction, "new, check or dump")->required()->check(CLI::IsMember({"new", "check", "dump"}));
+  save->add_option("file", saveFile, "The save file")->required();
+  save->add_flag("--overwrite", saveOverwrite, "With new: replace an existing file");
   cli.require_subcommand(0, 1);
 
   try {
@@ -41,6 +47,7 @@ int main(int argc, char** argv) {
   if (o.quiet) engine::Log::SetEchoToStderr(false);
   if (*check) return oak::CheckContentCommand(checkContent.empty() ? o.contentDir : checkContent);
   if (*prefs) return oak::PrintPrefsCommand(prefsDir.empty() ? o.dataDir : prefsDir);
+  if (*save) return oak::SaveCommand(saveAction, saveFile, saveOverwrite);
 
   if (!o.headless) {
     engine::Log::Warning("this build has no window yet; running headless");

@@ -84,3 +84,25 @@ TEST(Commands, AnAutoplayFailureIsTheExitCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Commands, SaveNewCheckAndDump) {
+  const auto dir = TempDir("save");
+  const std::string file = (dir / "Oakrill.Data").string();
+  EXPECT_EQ(Oakrill("save new " + file).status, 0);
+  EXPECT_NE(Oakrill("save new " + file).status, 0) << "an existing save is not replaced without --overwrite";
+  EXPECT_EQ(Oakrill("save check " + file).status, 0);
+  const Result dump = Oakrill("save dump " + file);
+  EXPECT_EQ(dump.status, 0);
+  EXPECT_NE(dump.output.find("m_PlayerData.PlayerCoins=0\n"), std::string::npos) << dump.output;
+
+  std::ofstream(dir / "bad.Data") << "not a save file";
+  const Result bad = Oakrill("save check " + (dir / "bad.Data").string());
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find((dir / "bad.Data").string()), std::string::npos) << bad.output;
+  EXPECT_NE(Oakrill("save frobnicate " + file).status, 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
