@@ -86,6 +86,17 @@ bool ReadArgument(PersistentCall& call, ValueKind kind, const Json& j, LoadConte
   }
 }
 
+// Operations may share a name (with and without a parameter): take the one that fits the call, else the
+// first, whose messages then say what is wrong.
+OperationRef FindOverload(const Registry& r, const TypeInfo& type, const std::string& name, bool wantsArgument) {
+  const OperationRef first = r.FindOperation(type, name);
+  if (!first || (first.operation->parameter != ValueKind::None) == wantsArgument) return first;
+  for (const TypeInfo* t = &type; t; t = r.BaseOf(*t))
+    for (const OperationInfo& op : t->operations)
+      if (op.name == name && (op.parameter != ValueKind::None) == wantsArgument) return {&op, t};
+  return first;
+}
+
 void ReadCall(PersistentCall& call, ValueKind dynamicKind, const Json& j, LoadContext& ctx, const std::string& path) {
   if (!j.is_object()) return ExpectedError(ctx, path, "a call {\"target\", \"method\", \"arg\"}", j);
   for (auto it = j.begin(); it != j.end(); ++it)
@@ -106,7 +117,9 @@ void ReadCall(PersistentCall& call, ValueKind dynamicKind, const Json& j, LoadCo
     const std::string hint = r.Suggest(typeName);
     return ctx.Error(path + "/target", "unknown type '" + typeName + "'" + (hint.empty() ? "" : "; did you mean '" + hint + "'?"));
   }
-  const OperationRef op = r.FindOperation(*type, call.operation);
+  const bool wantsArgument = (j.contains("dynamic") && j["dynamic"].is_boolean() && j["dynamic"].get<bool>()) ||
+                             (j.contains("arg") && !j["arg"].is_null());
+  const OperationRef op = FindOverload(r, *type, call.operation, wantsArgument);
   if (!op) return ctx.Error(path + "/method", "unknown operation '" + call.operation + "' of " + type->name);
   call.op = op.operation;
 

@@ -11,6 +11,7 @@
 #include "game/frame/IUpdateOptimizer.h"
 #include "game/frame/Singleton.h"
 #include "game/frame/TavikMethods.h"
+#include "game/frame/UIManager.h"
 #ifdef OAK_FRAME_HAS_PLAYER_INPUT
 #include "game/player/ControllerInputManager.h"
 #endif
@@ -86,7 +87,9 @@ void GameManager::SetControlls(bool value) {
   if (ControllerInputManager* input = Controller.Get()) input->CanControl = value;
 #else
   (void)value;
-  engine::Log::Warning("GameManager: the player input component is not part of this build; SetControlls ignored");
+  static bool warned = false;
+  if (!warned) engine::Log::Warning("GameManager: the player input component is not part of this build; SetControlls has no effect");
+  warned = true;
 #endif
 }
 
@@ -100,8 +103,8 @@ void GameManager::TimeScale(float time) { engine::Time::SetTimeScale(time); }
 
 void GameManager::ResetGame() {
   engine::Prefs::DeleteAll();
-  // SEAM(UIManager): the gameplay interface is not built yet. Its Restart() belongs here: with "Activity"
-  // now reading 0 it loads the scene of level 0.
+  // "Activity" now reads 0: this loads the scene of level 0.
+  if (UIManager* ui = UIManager::Instance()) ui->Restart();
 }
 
 void GameManager::ShowAdds() { engine::Log::Info("ShowingAdd"); }
@@ -109,6 +112,13 @@ void GameManager::ShowAdds() { engine::Log::Info("ShowingAdd"); }
 void GameManager::RewardedAds() { engine::Log::Info("ShowingRewardedVideo"); }
 
 void GameManager::GoogleAnalytic(std::string str) { engine::Log::Info(str); }
+
+void GameManager::Analytic(std::string text) {
+  if (GameManager* gm = Instance())
+    gm->GoogleAnalytic(std::move(text));
+  else
+    engine::Log::Info(text);  // the same line, without a frame to route it through
+}
 
 void GameManager::Register(engine::reflect::Registry& r) {
   r.Component<GameManager>("Tavik::GameManager")

@@ -63,6 +63,8 @@ class GameManager final : public engine::Behaviour {
   void ShowAdds();
   void RewardedAds();
   void GoogleAnalytic(std::string str);
+  /// GoogleAnalytic on the scene's frame (the same log line when there is none).
+  static void Analytic(std::string text);
 
   void Awake() override;
   void Start() override;

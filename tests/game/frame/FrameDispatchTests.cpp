@@ -203,7 +203,7 @@ TEST_F(Frame, LoggingOperationsWriteTheirTextOnly) {
   gm->ShowAdds();
   gm->RewardedAds();
   gm->GoogleAnalytic("Level 3 Activity Start");
-  EXPECT_THAT(log.Texts(), ElementsAre("ShowingAdd", "ShowingRewardedVideo", "Level 3 Activity Start"));
+  EXPECT_THAT(InfoLines(), ElementsAre("ShowingAdd", "ShowingRewardedVideo", "Level 3 Activity Start"));
 }
 
 TEST_F(Frame, TimeScaleAndResetGameChangeTheClockAndEraseEveryStoredKey) {

@@ -11,17 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "app/Modules.h"
 #include "engine/app/Prefs.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/reflect/Registry.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UiTypes.h"
-#include "game/GameTypes.h"
+#include "tests/support/Probe.h"
 #include "tests/support/TestContent.h"
 
 namespace gametest {
@@ -38,13 +38,14 @@ class GameTest : public ::testing::Test {
  protected:
   GameTest() {
     engine::Log::SetEchoToStderr(false);
+    // The app's own registration and subsystems, so that the game runs here as it does in a real run.
     auto& registry = engine::reflect::Registry::Global();
-    engine::reflect::RegisterCoreTypes(registry);
-    engine::RegisterAudioTypes(registry);
+    oak::RegisterAllTypes(registry);
     engine::RegisterPhysicsTypes(registry);
-    engine::RegisterUiTypes(registry);
-    game::RegisterGameTypes(registry);
-    rt = oaktest::MakeRuntime();
+    oaktest::RegisterProbeTypes();
+    engine::Input::Reset();
+    rt = std::make_unique<engine::Runtime>();
+    oak::InstallSubsystems(*rt);
     engine::PhysicsSystem::Install(*rt);
     engine::Prefs::OpenInMemory();
     g_events = &events;
@@ -63,6 +64,14 @@ class GameTest : public ::testing::Test {
   Events Take() { return std::exchange(events, {}); }
   engine::Scene* Load(const std::string& name) {
     return engine::SceneManager::Current().LoadNow(name, engine::LoadSceneMode::Single);
+  }
+
+  /// The info lines logged so far (the game's own texts; warnings and errors left out).
+  std::vector<std::string> InfoLines() const {
+    std::vector<std::string> out;
+    for (const engine::LogLine& line : log.Lines())
+      if (line.level == engine::LogLevel::Info) out.push_back(line.text);
+    return out;
   }
 
   engine::LogCapture log;
