@@ -8,8 +8,18 @@
 #include "engine/fx/FxTypes.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputTypes.h"
+#include "engine/nav/NavRegistration.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/nav/NavRegistration.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/TweenSystem.h"
@@ -29,7 +39,13 @@ void RegisterAllTypes(engine::reflect::Registry& registry) {
   engine::RegisterTweenTypes(registry);
   engine::RegisterAudioTypes(registry);
   engine::RegisterFxTypes(registry);
+  engine::RegisterPhysicsTypes(registry);
+  engine::RegisterNavTypes(registry);
+  engine::RegisterPhysicsTypes(registry);
+  engine::RegisterNavTypes(registry);
   game::RegisterGameTypes(registry);
+  // Scene files may name layers ("layer": "Water") as the project's layer table does.
+  engine::SceneBuilder::SetLayerResolver([](const std::string& name) { return engine::LayerMask::NameToLayer(name); });
   // The autoplay driver taps interface objects where a player would: at the centre of their rectangle.
   AutoplayDriver::SetInterfaceTapper([](engine::GameObject& go) { return engine::TapObject(go); });
 }
@@ -38,6 +54,10 @@ void InstallSubsystems(engine::Runtime& runtime) {
   (void)runtime;  // the subsystems below belong to the current Runtime; they are made in this order
   engine::InputSystem::Current();
   engine::EventSystem::Current();
+  engine::PhysicsSystem::Current();
+  engine::NavSystem::Current();
+  engine::PhysicsSystem::Current();
+  engine::NavSystem::Current();  // agents move after the Updates, before animation
   engine::TweenSystem::Current();
   engine::AudioSystem::Current();
   engine::FxSystem::Current();
