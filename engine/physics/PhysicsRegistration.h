@@ -6,7 +6,8 @@ namespace reflect {
 class Registry;
 }
 
-/// Registers the physics components (Rigidbody and the colliders) in a fixed order.
+/// Registers the physics components (Rigidbody and the colliders) in a fixed order, and lets scene data
+/// name object layers by the project's layer table.
 void RegisterPhysicsTypes(reflect::Registry& registry);
 
 }  // namespace engine

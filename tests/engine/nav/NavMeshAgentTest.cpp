@@ -12,12 +12,16 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavRegistration.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/reflect/Registry.h"
 #include "engine/scene/Content.h"
+#include "engine/scene/SceneBuilder.h"
 
 namespace engine {
 namespace {
@@ -233,6 +237,39 @@ TEST_F(Level, SurfacesBuildFromSavedGeometry) {
   const std::string error = log.Lines().back().text;
   EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
   EXPECT_NE(error.find("/triangles/0"), std::string::npos) << error;
+}
+
+TEST_F(Level, SurfacesAndAgentsComeFromSceneData) {
+  reflect::Registry& r = reflect::Registry::Global();
+  reflect::RegisterCoreTypes(r);
+  RegisterPhysicsTypes(r);
+  RegisterNavTypes(r);
+  surface->SetEnabled(false);
+  const auto objects = reflect::Json::parse(R"([
+    {"id": "yard", "name": "Yard", "transform": {"position": [0, 0, 100]},
+     "components": [{"type": "engine::NavMeshSurface", "collectObjects": "Children", "layerMask": ["Default"],
+                     "cellSize": 0.2}],
+     "children": [{"id": "ground", "name": "Ground", "transform": {"position": [0, -0.5, 0]},
+                   "components": [{"type": "engine::BoxCollider", "size": [20, 1, 20]}]}]},
+    {"id": "walker", "name": "Walker", "transform": {"position": [-5, 0, 100]},
+     "components": [{"type": "engine::NavMeshAgent", "speed": 5, "stoppingDistance": 1, "updateRotation": false}]}
+  ])");
+  reflect::LoadContext ctx("scene.json");
+  SceneBuilder builder(ctx);
+  builder.Begin(objects, "/objects");
+  while (!builder.Step(100)) {
+  }
+  builder.ResolveReferences();
+  ASSERT_FALSE(ctx.HasErrors()) << ctx.Errors()[0].Format();
+  const std::vector<GameObject*> roots = builder.TakeRoots();
+  runtime->GoLive(roots);
+  auto* agent = roots[1]->GetComponent<NavMeshAgent>();
+  ASSERT_TRUE(agent->SetDestination({5, 0, 100}));
+  const double took = RunUntil([&] { return Arrived(*agent); }, 5);
+  ASSERT_GT(took, 0);
+  EXPECT_LT(took, 2.5);  // 9 m at 5 m/s
+  EXPECT_NEAR(roots[1]->GetTransform()->GetPosition().x, 4, 0.2f);
+  EXPECT_EQ(roots[1]->GetTransform()->GetRotation(), math::Identity());
 }
 
 }  // namespace

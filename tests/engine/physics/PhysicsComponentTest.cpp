@@ -18,7 +18,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/SceneBuilder.h"
 
 namespace engine {
 namespace {
@@ -288,6 +291,34 @@ TEST_F(Scene3D, ABodyAddedUnderStaticCollidersTakesThemAlong) {
   crate->AddComponent<Rigidbody>();
   Run(2);
   EXPECT_NEAR(crate->GetTransform()->GetPosition().y, 0.5f, 0.03f);
+}
+
+TEST_F(Scene3D, ComponentsComeFromSceneData) {
+  reflect::RegisterCoreTypes(reflect::Registry::Global());
+  RegisterPhysicsTypes(reflect::Registry::Global());
+  const auto objects = reflect::Json::parse(R"([
+    {"id": "ground", "name": "Ground", "layer": "Water", "transform": {"position": [0, -0.5, 0]},
+     "components": [{"type": "engine::BoxCollider", "size": [20, 1, 20]}]},
+    {"id": "ball", "name": "Ball", "transform": {"position": [0, 3, 0]},
+     "components": [{"type": "engine::SphereCollider", "radius": 0.25, "isTrigger": false},
+                    {"type": "engine::Rigidbody", "mass": 2, "constraints": ["FreezeRotation"]}]}
+  ])");
+  reflect::LoadContext ctx("scene.json");
+  SceneBuilder builder(ctx);
+  builder.Begin(objects, "/objects");
+  while (!builder.Step(100)) {
+  }
+  builder.ResolveReferences();
+  ASSERT_FALSE(ctx.HasErrors()) << ctx.Errors()[0].Format();
+  const std::vector<GameObject*> roots = builder.TakeRoots();
+  runtime->GoLive(roots);
+  ASSERT_EQ(roots.size(), 2u);
+  EXPECT_EQ(roots[0]->GetLayer(), 4);
+  auto* body = roots[1]->GetComponent<Rigidbody>();
+  EXPECT_EQ(body->mass, 2);
+  EXPECT_EQ(body->constraints, RigidbodyConstraints::FreezeRotation);
+  Run(2);
+  EXPECT_NEAR(roots[1]->GetTransform()->GetPosition().y, 0.25f, 0.02f);
 }
 
 }  // namespace
