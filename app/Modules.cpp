@@ -13,10 +13,6 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/nav/NavRegistration.h"
-#include "engine/nav/NavSystem.h"
-#include "engine/physics/PhysicsRegistration.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneBuilder.h"
@@ -41,8 +37,6 @@ void RegisterAllTypes(engine::reflect::Registry& registry) {
   engine::RegisterFxTypes(registry);
   engine::RegisterPhysicsTypes(registry);
   engine::RegisterNavTypes(registry);
-  engine::RegisterPhysicsTypes(registry);
-  engine::RegisterNavTypes(registry);
   game::RegisterGameTypes(registry);
   // Scene files may name layers ("layer": "Water") as the project's layer table does.
   engine::SceneBuilder::SetLayerResolver([](const std::string& name) { return engine::LayerMask::NameToLayer(name); });
@@ -56,8 +50,6 @@ void InstallSubsystems(engine::Runtime& runtime) {
   engine::EventSystem::Current();
   engine::PhysicsSystem::Current();
   engine::NavSystem::Current();
-  engine::PhysicsSystem::Current();
-  engine::NavSystem::Current();  // agents move after the Updates, before animation
   engine::TweenSystem::Current();
   engine::AudioSystem::Current();
   engine::FxSystem::Current();
