@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/Modules.h"
 #include "engine/app/Prefs.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -20,7 +21,15 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/reflect/Registry.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputTypes.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestContent.h"
 
@@ -38,15 +47,26 @@ class GameTest : public ::testing::Test {
  protected:
   GameTest() {
     engine::Log::SetEchoToStderr(false);
-    // The app's own registration and subsystems, so that the game runs here as it does in a real run.
+    // The types and subsystems a game run has, made in the app's order (scenes last).
     auto& registry = engine::reflect::Registry::Global();
-    oak::RegisterAllTypes(registry);
+    engine::reflect::RegisterCoreTypes(registry);
+    engine::Template::RegisterKind();
+    engine::RegisterInputTypes(registry);
+    engine::RegisterUiTypes(registry);
+    engine::RegisterTweenTypes(registry);
+    engine::RegisterAudioTypes(registry);
     engine::RegisterPhysicsTypes(registry);
+    game::RegisterGameTypes(registry);
     oaktest::RegisterProbeTypes();
     engine::Input::Reset();
     rt = std::make_unique<engine::Runtime>();
-    oak::InstallSubsystems(*rt);
+    engine::InputSystem::Current();
+    engine::EventSystem::Current();
+    engine::TweenSystem::Current();
+    engine::AudioSystem::Current();
     engine::PhysicsSystem::Install(*rt);
+    engine::Assets::Current();
+    engine::SceneManager::Current();
     engine::Prefs::OpenInMemory();
     g_events = &events;
   }
