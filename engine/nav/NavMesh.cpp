@@ -63,28 +63,22 @@ const NavMeshBuildSettings& NavMesh::Settings() const { return m_impl->settings;
 int NavMesh::PolygonCount() const { return m_impl->polygons; }
 Vec3 NavMesh::QueryExtents() const { return {m_impl->extents[0], m_impl->extents[1], m_impl->extents[2]}; }
 
-bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
-                    const NavMeshBuildSettings& settings, std::string* error) {
-  if (IsBuilt()) return Fail(error, "navmesh already built");
-  if (indices.empty() || indices.size() % 3 != 0) return Fail(error, "no triangles to build a navmesh from");
-  for (std::uint32_t i : indices)
-    if (i >= vertices.size()) return Fail(error, "triangle index " + std::to_string(i) + " out of range");
-  if (!(settings.agentRadius > 0) || !(settings.agentHeight > 0) || settings.agentClimb < 0)
-    return Fail(error, "agent radius and height must be above 0 and climb not below 0");
+namespace {
 
+struct Polygons {
+  RecastPtr<rcPolyMesh> mesh;
+  RecastPtr<rcPolyMeshDetail> detail;
+};
+
+/// Voxelises the walkable triangles, drops what the agent cannot stand in, and turns the rest into
+/// regions, contours and polygons.
+bool BuildPolygons(rcConfig& cfg, const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
+                   Polygons& out, std::string* error) {
   rcContext ctx(false);
-  rcConfig cfg = MakeConfig(settings);
   const auto* verts = reinterpret_cast<const float*>(vertices.data());
   const int nverts = static_cast<int>(vertices.size());
   const int ntris = static_cast<int>(indices.size() / 3);
-  std::vector<int> tris(indices.begin(), indices.end());
-  rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells)
-    return Fail(error, "navmesh area too large for cell size " + std::to_string(cfg.cs) + " (" +
-                           std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells)");
-
-  // Voxelise the walkable triangles, then filter spans the agent cannot stand in.
+  const std::vector<int> tris(indices.begin(), indices.end());
   RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return Fail(error, "out of memory for the navmesh heightfield");
@@ -96,7 +90,6 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<std::ui
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
-  // Regions, contours and polygons.
   RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
   if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
     return Fail(error, "could not build the compact heightfield");
@@ -108,41 +101,48 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<std::ui
   RecastPtr<rcContourSet> cset(rcAllocContourSet());
   if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
     return Fail(error, "could not build navmesh contours");
-  RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+  out.mesh.reset(rcAllocPolyMesh());
+  if (!out.mesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *out.mesh))
     return Fail(error, "could not build navmesh polygons");
-  RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+  out.detail.reset(rcAllocPolyMeshDetail());
+  if (!out.detail ||
+      !rcBuildPolyMeshDetail(&ctx, *out.mesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *out.detail))
     return Fail(error, "could not build the navmesh detail mesh");
-  if (pmesh->npolys == 0) return Fail(error, "no walkable surface in the navmesh geometry");
-  for (int i = 0; i < pmesh->npolys; ++i)
-    if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkableFlag;
+  if (out.mesh->npolys == 0) return Fail(error, "no walkable surface in the navmesh geometry");
+  for (int i = 0; i < out.mesh->npolys; ++i)
+    if (out.mesh->areas[i] == RC_WALKABLE_AREA) out.mesh->flags[i] = kWalkableFlag;
+  return true;
+}
 
+/// Detour's navmesh and query over the polygons.
+bool MakeDetourMesh(const rcConfig& cfg, const NavMeshBuildSettings& settings, const Polygons& polys,
+                    dtNavMesh*& meshOut, dtNavMeshQuery*& queryOut, std::string* error) {
+  const rcPolyMesh& pmesh = *polys.mesh;
+  const rcPolyMeshDetail& dmesh = *polys.detail;
   dtNavMeshCreateParams params{};
-  params.verts = pmesh->verts;
-  params.vertCount = pmesh->nverts;
-  params.polys = pmesh->polys;
-  params.polyAreas = pmesh->areas;
-  params.polyFlags = pmesh->flags;
-  params.polyCount = pmesh->npolys;
-  params.nvp = pmesh->nvp;
-  params.detailMeshes = dmesh->meshes;
-  params.detailVerts = dmesh->verts;
-  params.detailVertsCount = dmesh->nverts;
-  params.detailTris = dmesh->tris;
-  params.detailTriCount = dmesh->ntris;
+  params.verts = pmesh.verts;
+  params.vertCount = pmesh.nverts;
+  params.polys = pmesh.polys;
+  params.polyAreas = pmesh.areas;
+  params.polyFlags = pmesh.flags;
+  params.polyCount = pmesh.npolys;
+  params.nvp = pmesh.nvp;
+  params.detailMeshes = dmesh.meshes;
+  params.detailVerts = dmesh.verts;
+  params.detailVertsCount = dmesh.nverts;
+  params.detailTris = dmesh.tris;
+  params.detailTriCount = dmesh.ntris;
   params.walkableHeight = settings.agentHeight;
   params.walkableRadius = settings.agentRadius;
   params.walkableClimb = settings.agentClimb;
-  rcVcopy(params.bmin, pmesh->bmin);
-  rcVcopy(params.bmax, pmesh->bmax);
+  rcVcopy(params.bmin, pmesh.bmin);
+  rcVcopy(params.bmax, pmesh.bmax);
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Fail(error, "could not create the Detour navmesh data");
-
   dtNavMesh* mesh = dtAllocNavMesh();
   if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
     dtFree(data);
@@ -155,11 +155,34 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<std::ui
     dtFreeNavMesh(mesh);
     return Fail(error, "could not initialise the navmesh query");
   }
+  meshOut = mesh;
+  queryOut = query;
+  return true;
+}
+
+}  // namespace
+
+bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
+                    const NavMeshBuildSettings& settings, std::string* error) {
+  if (IsBuilt()) return Fail(error, "navmesh already built");
+  if (indices.empty() || indices.size() % 3 != 0) return Fail(error, "no triangles to build a navmesh from");
+  for (std::uint32_t i : indices)
+    if (i >= vertices.size()) return Fail(error, "triangle index " + std::to_string(i) + " out of range");
+  if (!(settings.agentRadius > 0) || !(settings.agentHeight > 0) || settings.agentClimb < 0)
+    return Fail(error, "agent radius and height must be above 0 and climb not below 0");
+
+  rcConfig cfg = MakeConfig(settings);
+  rcCalcBounds(reinterpret_cast<const float*>(vertices.data()), static_cast<int>(vertices.size()), cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells)
+    return Fail(error, "navmesh area too large for cell size " + std::to_string(cfg.cs) + " (" +
+                           std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells)");
+  Polygons polys;
   Impl& m = *m_impl;
-  m.mesh = mesh;
-  m.query = query;
+  if (!BuildPolygons(cfg, vertices, indices, polys, error) || !MakeDetourMesh(cfg, settings, polys, m.mesh, m.query, error))
+    return false;
   m.settings = settings;
-  m.polygons = pmesh->npolys;
+  m.polygons = polys.mesh->npolys;
   m.filter.setIncludeFlags(kWalkableFlag);
   m.filter.setExcludeFlags(0);
   // A point counts as on the mesh within two radii sideways and an agent's height up or down.

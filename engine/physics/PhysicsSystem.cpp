@@ -553,55 +553,68 @@ void PhysicsSystem::DeliverRemovalExits(PhysicsWorld& world) {
   }
 }
 
-void PhysicsSystem::Deliver(int slot) {
+namespace {
+
+/// What one side of a new contact hears about the other side.
+Collision CollisionFor(Collider& other, Rigidbody* otherBody, Vec3 relativeVelocity, Vec3 impulse) {
+  Collision c;
+  c.collider = &other;
+  c.rigidbody = otherBody;
+  c.gameObject = other.GetGameObject();
+  c.transform = other.GetTransform();
+  c.relativeVelocity = relativeVelocity;
+  c.impulse = impulse;
+  return c;
+}
+
+}  // namespace
+
+void PhysicsSystem::DeliverContact(int slot, const ContactEvent& e) {
   PhysicsWorld* w = World(slot);
-  const std::vector<TriggerEvent> triggers = w->TriggerEvents();
-  const std::vector<ContactEvent> contacts = w->ContactEvents();
-  for (const TriggerEvent& e : triggers) {
-    auto* a = dynamic_cast<Collider*>(Object::FromId(Unpack(e.userA)));
-    auto* b = dynamic_cast<Collider*>(Object::FromId(Unpack(e.userB)));
-    // A pair one of whose colliders left the world meanwhile has had its exit already.
-    if (!a || !b || !(w = World(slot)) || !w->IsValid(e.a) || !w->IsValid(e.b)) continue;
-    const Ref<Collider> ra(a), rb(b);
-    SendTrigger(*a, *b, e.enter);
-    if (ra && rb && (w = World(slot)) && w->IsValid(e.a) && w->IsValid(e.b)) SendTrigger(*b, *a, e.enter);
+  Collider* a = w ? ColliderOf(*w, e.colliderA) : nullptr;
+  Collider* b = w ? ColliderOf(*w, e.colliderB) : nullptr;
+  if (!a || !b) return;
+  Rigidbody* bodyA = AttachedRigidbody(*a);
+  Rigidbody* bodyB = AttachedRigidbody(*b);
+  Collision toA = CollisionFor(*b, bodyB, e.velocityB - e.velocityA, e.impulse);
+  Collision toB = CollisionFor(*a, bodyA, e.velocityA - e.velocityB, -e.impulse);
+  for (int i = 0; i < e.pointCount; ++i) {
+    const ContactPointData& p = e.points[i];
+    Collider* pa = ColliderOf(*w, p.colliderA);
+    Collider* pb = ColliderOf(*w, p.colliderB);
+    toA.contacts.push_back({p.point, p.normal, p.separation, pa ? pa : a, pb ? pb : b});
+    toB.contacts.push_back({p.point, -p.normal, p.separation, pb ? pb : b, pa ? pa : a});
   }
-  for (const ContactEvent& e : contacts) {
-    if (!(w = World(slot))) return;
-    Collider* a = ColliderOf(*w, e.colliderA);
-    Collider* b = ColliderOf(*w, e.colliderB);
-    if (!a || !b) continue;
-    Collision toA, toB;
-    toA.collider = b;
-    toA.rigidbody = AttachedRigidbody(*b);
-    toA.gameObject = b->GetGameObject();
-    toA.transform = b->GetTransform();
-    toA.relativeVelocity = e.velocityB - e.velocityA;
-    toA.impulse = e.impulse;
-    toB.collider = a;
-    toB.rigidbody = AttachedRigidbody(*a);
-    toB.gameObject = a->GetGameObject();
-    toB.transform = a->GetTransform();
-    toB.relativeVelocity = e.velocityA - e.velocityB;
-    toB.impulse = -e.impulse;
-    for (int i = 0; i < e.pointCount; ++i) {
-      const ContactPointData& p = e.points[i];
-      Collider* pa = ColliderOf(*w, p.colliderA);
-      Collider* pb = ColliderOf(*w, p.colliderB);
-      toA.contacts.push_back({p.point, p.normal, p.separation, pa ? pa : a, pb ? pb : b});
-      toB.contacts.push_back({p.point, -p.normal, p.separation, pb ? pb : b, pa ? pa : a});
-    }
-    const Ref<Collider> ra(a), rb(b);
-    const Rigidbody* bodyA = toB.rigidbody;
-    ForEachListener(a->GetGameObject(), bodyA ? bodyA->GetGameObject() : nullptr, [&](Behaviour& beh) {
-      if (rb) beh.OnCollisionEnter(toA);
-    });
-    if (!ra || !rb) continue;
-    const Rigidbody* bodyB = toA.rigidbody;
-    ForEachListener(b->GetGameObject(), bodyB ? bodyB->GetGameObject() : nullptr, [&](Behaviour& beh) {
-      if (ra) beh.OnCollisionEnter(toB);
-    });
-  }
+  const Ref<Collider> ra(a), rb(b);
+  ForEachListener(a->GetGameObject(), bodyA ? bodyA->GetGameObject() : nullptr, [&](Behaviour& listener) {
+    if (rb) listener.OnCollisionEnter(toA);
+  });
+  if (!ra || !rb) return;
+  ForEachListener(b->GetGameObject(), bodyB ? bodyB->GetGameObject() : nullptr, [&](Behaviour& listener) {
+    if (ra) listener.OnCollisionEnter(toB);
+  });
+}
+
+void PhysicsSystem::DeliverTrigger(int slot, const TriggerEvent& e) {
+  auto* a = dynamic_cast<Collider*>(Object::FromId(Unpack(e.userA)));
+  auto* b = dynamic_cast<Collider*>(Object::FromId(Unpack(e.userB)));
+  // A pair one of whose colliders left the world meanwhile has had its exit already.
+  auto stillThere = [&] {
+    PhysicsWorld* w = World(slot);
+    return w && w->IsValid(e.a) && w->IsValid(e.b);
+  };
+  if (!a || !b || !stillThere()) return;
+  const Ref<Collider> ra(a), rb(b);
+  SendTrigger(*a, *b, e.enter);
+  if (ra && rb && stillThere()) SendTrigger(*b, *a, e.enter);
+}
+
+void PhysicsSystem::Deliver(int slot) {
+  // Copies: callbacks may step other worlds or change this one.
+  const std::vector<TriggerEvent> triggers = World(slot)->TriggerEvents();
+  const std::vector<ContactEvent> contacts = World(slot)->ContactEvents();
+  for (const TriggerEvent& e : triggers) DeliverTrigger(slot, e);
+  for (const ContactEvent& e : contacts) DeliverContact(slot, e);
 }
 
 // ---- Worlds of scenes --------------------------------------------------------------------------------

@@ -97,10 +97,12 @@ class PhysicsSystem final : public Subsystem {
   ColliderSettings Settings(int colliderIndex, int bodyIndex) const;
   void WriteBack(int slot);
   void Deliver(int slot);
+  void DeliverTrigger(int slot, const TriggerEvent& e);
+  void DeliverContact(int slot, const ContactEvent& e);
   void DeliverRemovalExits(PhysicsWorld& world);
   void SendTrigger(Collider& self, Collider& other, bool enter);
   Collider* ColliderOf(PhysicsWorld& world, ColliderId id) const;
-  RaycastHit MakeHit(PhysicsWorld& world, const struct RayHit& hit) const;
+  RaycastHit MakeHit(PhysicsWorld& world, const RayHit& hit) const;
 
   std::map<int, std::unique_ptr<PhysicsWorld>> m_worlds;
   std::vector<BodyRecord> m_bodies;
