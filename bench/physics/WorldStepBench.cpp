@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -24,6 +25,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -269,6 +271,35 @@ void StepBench(benchmark::State& state) {
 void BM_WorldStep_BulletAndDetourDirectly(benchmark::State& state) { StepBench<DirectWorld>(state); }
 void BM_WorldStep_PhysicsWorldAndNavCrowd(benchmark::State& state) { StepBench<LibraryWorld>(state); }
 void BM_WorldStep_SceneObjects(benchmark::State& state) { StepBench<SceneWorld>(state); }
+
+/// A trajectory preview inside one frame: a ghost ball in a scene's local world is stepped 500 times,
+/// and after each step a trigger marker is left where it is (markers pile up over the shots).
+void BM_TrajectoryPreview(benchmark::State& state) {
+  Log::SetEchoToStderr(false);
+  Runtime runtime;
+  PhysicsSystem::Install(runtime);
+  PhysicsSystem::Current().SetAutoSimulation(false);
+  runtime.CreateScene("MainScene");
+  Scene* prediction = runtime.CreateScene("ScenePredicitonPhysics", "", runtime.NewPhysicsWorldSlot());
+  const PhysicsScene local{prediction->PhysicsWorld()};
+  for (auto _ : state) {
+    GameObject* ghost = GameObject::Create("Ghost");
+    ghost->AddComponent<SphereCollider>();
+    runtime.MoveToScene(ghost, prediction);
+    ghost->AddComponent<Rigidbody>()->AddForce({0, 20, 15}, ForceMode::Impulse);
+    for (int i = 0; i < 500; ++i) {
+      local.Simulate(kStep);
+      GameObject* marker = GameObject::Create("Marker");
+      marker->AddComponent<SphereCollider>()->isTrigger = true;
+      marker->GetTransform()->SetLocalScale(Vec3(0.8f));
+      marker->GetTransform()->SetPosition(ghost->GetTransform()->GetPosition());
+      runtime.MoveToScene(marker, prediction);
+    }
+    runtime.DestroyImmediate(ghost);
+  }
+  state.SetLabel(std::to_string(PhysicsSystem::Current().ColliderCount()) + " markers at the end");
+}
+BENCHMARK(BM_TrajectoryPreview)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 BENCHMARK(BM_WorldStep_BulletAndDetourDirectly)->Unit(benchmark::kMicrosecond)->Iterations(5 * kStepsPerDrop);
 BENCHMARK(BM_WorldStep_PhysicsWorldAndNavCrowd)->Unit(benchmark::kMicrosecond)->Iterations(5 * kStepsPerDrop);
