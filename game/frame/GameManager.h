@@ -11,14 +11,10 @@
 #include "engine/core/Transform.h"
 #include "game/frame/CallbackList.h"
 
-// The player's animator and input component come from modules that are still being written. Until
-// their headers exist, `Player` holds any component of the player's object (scene data names
-// "#player:engine::Animator" either way) and the input component is left out: SetControlls then has
-// nothing to switch and says so in the log.
-#if __has_include("engine/anim/Animator.h")
-#include "engine/anim/Animator.h"
-#define OAK_FRAME_HAS_ANIMATOR 1
-#endif
+#include "game/frame/AnimatorSeam.h"
+
+// The player's input component comes from a module that is still being written. Until its header
+// exists the frame leaves it out: SetControlls then has nothing to switch and says so in the log.
 #if __has_include("game/player/ControllerInputManager.h")
 #define OAK_FRAME_HAS_PLAYER_INPUT 1
 #endif
@@ -33,11 +29,7 @@ class ControllerInputManager;
 
 class GameManager final : public engine::Behaviour {
  public:
-#ifdef OAK_FRAME_HAS_ANIMATOR
-  using PlayerAnimator = engine::Animator;
-#else
-  using PlayerAnimator = engine::Component;
-#endif
+  using PlayerAnimator = AnimatorComponent;
   using m_InitAll = CallbackList;
   using TickUpdate = CallbackList;
   using FixedTickUpdate = CallbackList;

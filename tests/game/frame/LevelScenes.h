@@ -52,10 +52,11 @@ inline std::string GameplayInterface() {
   { "id": "log", "name": "Log", "components": [ { "type": "oaktest::Probe" } ] })";
 }
 
-inline std::string Environment() {
+/// `withInterface`: written into the same file as GameplayInterface(), whose loading bar it bakes.
+inline std::string Environment(bool withInterface = true) {
   return R"(
   { "id": "env", "name": "Environment", "components": [
-      { "type": "Tavik::ActivityManager", "BakingImg": "#bar", "Activity": [
+      { "type": "Tavik::ActivityManager", )" + std::string(withInterface ? R"("BakingImg": "#bar", )" : "") + R"("Activity": [
           { "LevelIndex": 0, "m_Activity": "#quiz" }, { "LevelIndex": 1, "m_Activity": "#scuffle" },
           { "LevelIndex": 1, "m_Activity": "#second" }, { "LevelIndex": 2, "m_Activity": "#duel" } ] },
       { "type": "Tavik::InstanceManager", "TimelineCanvas": "#envCanvas" } ],
