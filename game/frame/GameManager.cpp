@@ -34,20 +34,17 @@ void IUpdateOptimizer::AddUpdate() {
 
 void IUpdateOptimizer::RemoveUpdate() {
   if (GameManager* gm = GameManager::Instance())
-    gm->m_TickUpdate.Remove(OwnerOf(*this), *this,
-                            &IUpdateOptimizer::TickUpdate);
+    gm->m_TickUpdate.Remove(OwnerOf(*this), *this, &IUpdateOptimizer::TickUpdate);
 }
 
 void IFixedUpdateOptimizer::AddFixedUpdate() {
   if (GameManager* gm = GameManager::Instance())
-    gm->m_FixedTickUpdate.Add(OwnerOf(*this), *this,
-                              &IFixedUpdateOptimizer::FixedTickUpdate);
+    gm->m_FixedTickUpdate.Add(OwnerOf(*this), *this, &IFixedUpdateOptimizer::FixedTickUpdate);
 }
 
 void IFixedUpdateOptimizer::RemoveFixedUpdate() {
   if (GameManager* gm = GameManager::Instance())
-    gm->m_FixedTickUpdate.Remove(OwnerOf(*this), *this,
-                                 &IFixedUpdateOptimizer::FixedTickUpdate);
+    gm->m_FixedTickUpdate.Remove(OwnerOf(*this), *this, &IFixedUpdateOptimizer::FixedTickUpdate);
 }
 
 GameManager* GameManager::Instance() { return Singleton<GameManager>::GetOrFind(); }

@@ -179,11 +179,10 @@ TEST_F(Frame, StartMutesTheMenuMusicWhenThereIsOne) {
 
 TEST_F(Frame, StartWithoutMusicOrPlayerCompletesAndNamesTheMissingPlayer) {
   engine::GameObject::Create("Frame")->AddComponent<GameManager>();
-  auto* initee = engine::GameObject::Create("I")->AddComponent<Initee>();
+  engine::GameObject::Create("I")->AddComponent<Initee>();
   rt->Frame(0.02);
   EXPECT_THAT(Take(), ElementsAre("I.Init"));
   EXPECT_TRUE(log.Contains("GameManager 'Frame': Player is not set"));
-  (void)initee;
 }
 
 TEST_F(Frame, SetPlayerPositionCopiesPoseAndSkipsAMissingTarget) {
