@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/ads/AdsTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/frame/save/SaveTypes.h"
 #include "game/sample/SampleTypes.h"
@@ -7,6 +8,6 @@
 
 namespace game {
 
-void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); RegisterSaveTypes(registry); RegisterStoryTypes(registry); }
+void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); RegisterSaveTypes(registry); RegisterStoryTypes(registry); RegisterAdsTypes(registry); }
 
 }  // namespace game
