@@ -127,7 +127,7 @@ void AdNetwork::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad, std::fun
 
 bool AdNetwork::TapClose() {
   if (!m_showing) return false;
-  if (RealNow() - m_showing->since < m_settings.closableAfterSeconds - 1e-9) return false;
+  if (RealNow() - m_showing->since < m_settings.closableAfterSeconds - kTimeSlackSeconds) return false;
   CloseShown();
   return true;
 }
