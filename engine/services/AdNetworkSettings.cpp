@@ -251,8 +251,18 @@ const AdKindSettings& AdNetworkSettings::Kind(AdKind kind) const {
   return const_cast<AdNetworkSettings*>(this)->Kind(kind);
 }
 
-AdNetworkSettings AdNetworkSettings::NoFill() {
+AdNetworkSettings AdNetworkSettings::ForWindow() {
   AdNetworkSettings s;
+  s.autoCloseSeconds = 0;
+  s.consent.answerAfterSeconds = 0;
+  s.rateUs.answerAfterSeconds = 0;
+  return s;
+}
+
+AdNetworkSettings AdNetworkSettings::NoFill() { return NoFill(AdNetworkSettings{}); }
+
+AdNetworkSettings AdNetworkSettings::NoFill(AdNetworkSettings base) {
+  AdNetworkSettings s = std::move(base);
   for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded, AdKind::RewardedInterstitial,
                       AdKind::AppOpen})
     s.Kind(kind).fill = 0;
@@ -317,15 +327,20 @@ bool AdNetworkSettings::ApplyOption(std::string_view option, AdNetworkSettings& 
   return true;
 }
 
-AdNetworkSettings AdNetworkSettings::Load(const std::filesystem::path& path, const std::vector<std::string>& options) {
-  AdNetworkSettings settings;
+AdNetworkSettings AdNetworkSettings::Load(const std::filesystem::path& path, const std::vector<std::string>& options,
+                                          const AdNetworkSettings& base) {
+  AdNetworkSettings settings = base;
   std::vector<std::string> errors;
   if (!path.empty()) ApplyFile(path, settings, errors);
   for (const std::string& option : options) ApplyOption(option, settings, errors);
   if (errors.empty()) return settings;
   for (const std::string& e : errors) Log::Error("ad network settings: " + e);
   Log::Error("ad network settings: running with an ad network that fills nothing");
-  return NoFill();
+  return NoFill(base);
+}
+
+AdNetworkSettings AdNetworkSettings::Load(const std::filesystem::path& path, const std::vector<std::string>& options) {
+  return Load(path, options, AdNetworkSettings{});
 }
 
 bool AdNetworkSettings::IsAdUnitId(std::string_view id) {

@@ -113,7 +113,11 @@ struct AdNetworkSettings {
   AdKindSettings& Kind(AdKind kind);
   const AdKindSettings& Kind(AdKind kind) const;
 
-  /// The defaults with no fill for any kind: what the game runs with when its settings are bad.
+  /// The defaults for a run in a window: shown ads, the consent form and the rate-us popup wait for the
+  /// player's tap instead of answering by themselves.
+  static AdNetworkSettings ForWindow();
+  /// `base` with no fill for any kind: what the game runs with when its settings are bad.
+  static AdNetworkSettings NoFill(AdNetworkSettings base);
   static AdNetworkSettings NoFill();
 
   /// Applies the settings file at `path` over `settings`. On any error nothing is applied, and `errors`
@@ -127,8 +131,11 @@ struct AdNetworkSettings {
   /// is not, a plain string. All or nothing.
   static bool ApplyOption(std::string_view option, AdNetworkSettings& settings, std::vector<std::string>& errors);
 
-  /// The defaults, then the file (when `path` is not empty), then the options in order. Every error is
-  /// logged; with any error the result is NoFill(), so the game runs with an ad network that fills nothing.
+  /// `base`, then the file (when `path` is not empty), then the options in order. Every error is logged;
+  /// with any error the result is NoFill(base), so the game runs with an ad network that fills nothing.
+  static AdNetworkSettings Load(const std::filesystem::path& path, const std::vector<std::string>& options,
+                                const AdNetworkSettings& base);
+  /// Load over the defaults.
   static AdNetworkSettings Load(const std::filesystem::path& path, const std::vector<std::string>& options);
 
   /// True for "<prefix><16 digits>/<10 digits>" with the network's application prefix "ca-app-pub-".

@@ -108,7 +108,9 @@ TEST(AdNetworkSettings, LoadFallsBackToAnAdNetworkThatFillsNothing) {
   EXPECT_EQ(good.interstitial.fill, 1);
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 
-  const AdNetworkSettings bad = AdNetworkSettings::Load(file, {"rewarded.fill=2"});
+  const AdNetworkSettings bad = AdNetworkSettings::Load(file, {"rewarded.fill=2"}, AdNetworkSettings::ForWindow());
+  EXPECT_EQ(bad.autoCloseSeconds, 0);  // the base stays
+  EXPECT_EQ(bad.interstitial.loadDelay, AdNetworkSettings{}.interstitial.loadDelay);  // the file is not half-applied
   for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded, AdKind::RewardedInterstitial,
                       AdKind::AppOpen})
     EXPECT_EQ(bad.Kind(kind).fill, 0);
