@@ -20,6 +20,7 @@ void Behaviour::LateUpdate() {
   m_callbacks &= static_cast<unsigned char>(~kHasLateUpdate);
   Runtime::Current().LeaveCallList(*this, Runtime::kLateUpdateList);
 }
+void Behaviour::OnAnimatorMove() { m_callbacks &= static_cast<unsigned char>(~kHasAnimatorMove); }
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled == m_enabled) return;

@@ -21,6 +21,8 @@ class Behaviour : public Component {
   void SetEnabled(bool enabled);
   /// Enabled and on an object that is active in the hierarchy.
   bool IsActiveAndEnabled() const { return m_activeAndEnabled; }
+  /// False once the base OnAnimatorMove has run for this behaviour (its class does not override it).
+  bool HandlesAnimatorMove() const { return (m_callbacks & kHasAnimatorMove) != 0; }
 
   /// Runs `routine` up to its first wait now. Refused with a warning (empty handle) while the object is
   /// inactive. The routine stops when this object is deactivated or destroyed.
@@ -44,7 +46,9 @@ class Behaviour : public Component {
   virtual void OnMouseDown() {}
   virtual void OnMouseDrag() {}
   virtual void OnMouseUp() {}
-  virtual void OnAnimatorMove() {}
+  /// Root motion of the Animator on this object, from the animation pass. A class that overrides it takes
+  /// the motion over: the animator then leaves moving the object to it.
+  virtual void OnAnimatorMove();
   virtual void OnApplicationPause(bool /*paused*/) {}
 
  protected:
@@ -57,14 +61,14 @@ class Behaviour : public Component {
 
   // Which per-frame callbacks this class overrides; the base versions clear their bit on first call so
   // that the frame stops calling them.
-  enum : unsigned char { kHasUpdate = 1, kHasFixedUpdate = 2, kHasLateUpdate = 4 };
+  enum : unsigned char { kHasUpdate = 1, kHasFixedUpdate = 2, kHasLateUpdate = 4, kHasAnimatorMove = 8 };
 
   bool m_enabled = true;
   bool m_activeAndEnabled = false;
   bool m_awoken = false;
   bool m_started = false;
   bool m_startQueued = false;
-  unsigned char m_callbacks = kHasUpdate | kHasFixedUpdate | kHasLateUpdate;
+  unsigned char m_callbacks = kHasUpdate | kHasFixedUpdate | kHasLateUpdate | kHasAnimatorMove;
   std::uint32_t m_listIndex = 0;  ///< slot in the runtime's behaviour list
   std::uint32_t m_callIndex[3] = {0, 0, 0};  ///< slots in its Update, FixedUpdate and LateUpdate lists
   std::vector<RoutineHandle> m_routines;
