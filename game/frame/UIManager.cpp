@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ads/Ads.h"
 #include "game/frame/ActivityManager.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/InstanceManager.h"
@@ -168,9 +169,8 @@ void UIManager::Show_Ads() { AskForInterstitial(); }
 void UIManager::MainMenuAds_Func() { AskForInterstitial(); }
 
 void UIManager::AskForInterstitial() {
-  engine::Log::Info("UIManager: asking the ad service for an interstitial");
-  // SEAM(Ads): the ad service facade is not built yet. Its shared instance's ShowAdsWithAdLoading()
-  // belongs here; the interface relies on no result and goes on at once.
+  // The interface relies on no result and goes on at once; without an ad service there is nothing to ask.
+  if (Ads* ads = Ads::Calling.Get()) ads->ShowAdsWithAdLoading();
 }
 
 void UIManager::Register(engine::reflect::Registry& r) {

@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/ads/AdloadingPrompt.h"
+#include "game/ads/Ads.h"
 #include "game/frame/ActivityManager.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/InstanceManager.h"
@@ -18,8 +20,6 @@ using ::testing::ElementsAre;
 using Tavik::UIManager;
 
 namespace {
-
-constexpr const char* kInterstitial = "UIManager: asking the ad service for an interstitial";
 
 class Interface : public GameTest {
  protected:
@@ -102,7 +102,7 @@ struct FlowCase {
   enum class Op { Next, Skip, Restart, Random } op;
   int activityAfter;  // -1: the seeded random draw in [0, total)
   int unlockedAfter;
-  int interstitials;
+  bool interstitial;
 };
 
 class LevelFlow : public Interface, public ::testing::WithParamInterface<FlowCase> {};
@@ -119,6 +119,13 @@ TEST_P(LevelFlow, StoresTheLevelLoadsItsSceneAndAsksForAnInterstitialWhereDue) {
   }
   engine::Random::InitState(11);
   SceneDataHandler* table = SceneDataHandler::Instance();
+  // The ad service of the run, with the prompt it shows while an interstitial is prepared.
+  engine::GameObject::Create("Ads")->AddComponent<Ads>();
+  engine::GameObject* prompt = engine::GameObject::Create("Prompt");
+  engine::GameObject* adLoading = engine::GameObject::Create("AdLoading");
+  adLoading->SetActive(false);
+  prompt->AddComponent<AdloadingPrompt>()->Loading = adLoading;
+  rt->Frame(0.02);
   engine::Time::SetTimeScale(0);  // paused: the load still runs at normal speed
   log.Clear();
 
@@ -132,7 +139,7 @@ TEST_P(LevelFlow, StoresTheLevelLoadsItsSceneAndAsksForAnInterstitialWhereDue) {
   EXPECT_NE(engine::GameObject::Find("Loading"), nullptr);
   EXPECT_EQ(engine::Prefs::GetInt("Activity"), expected);
   EXPECT_EQ(engine::Prefs::GetInt("UnlockLevel"), c.unlockedAfter);
-  EXPECT_EQ(log.Count(kInterstitial), c.interstitials);
+  EXPECT_EQ(adLoading->ActiveSelf(), c.interstitial);
   EXPECT_EQ(RunLoad(), expected == 1 ? "Yard" : "Gameplay");
 
   // The first table of the run stays; the new scene's own copy removed itself.
@@ -143,14 +150,14 @@ TEST_P(LevelFlow, StoresTheLevelLoadsItsSceneAndAsksForAnInterstitialWhereDue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, LevelFlow,
-    ::testing::Values(FlowCase{"next below the last level", 0, 3, 0, FlowCase::Op::Next, 1, 0, 1},
-                      FlowCase{"next at the last level", 2, 3, 0, FlowCase::Op::Next, -1, 0, 1},
-                      FlowCase{"next before the level selection ever ran", 0, 0, 0, FlowCase::Op::Next, 0, 0, 1},
-                      FlowCase{"skip below the last level", 0, 3, 0, FlowCase::Op::Skip, 1, 1, 1},
-                      FlowCase{"skip at the last level", 2, 3, 2, FlowCase::Op::Skip, -1, 3, 0},
-                      FlowCase{"skip of an earlier level", 0, 3, 2, FlowCase::Op::Skip, 1, 2, 1},
-                      FlowCase{"restart", 1, 3, 1, FlowCase::Op::Restart, 1, 1, 0},
-                      FlowCase{"random", 0, 3, 0, FlowCase::Op::Random, -1, 0, 0}),
+    ::testing::Values(FlowCase{"next below the last level", 0, 3, 0, FlowCase::Op::Next, 1, 0, true},
+                      FlowCase{"next at the last level", 2, 3, 0, FlowCase::Op::Next, -1, 0, true},
+                      FlowCase{"next before the level selection ever ran", 0, 0, 0, FlowCase::Op::Next, 0, 0, true},
+                      FlowCase{"skip below the last level", 0, 3, 0, FlowCase::Op::Skip, 1, 1, true},
+                      FlowCase{"skip at the last level", 2, 3, 2, FlowCase::Op::Skip, -1, 3, false},
+                      FlowCase{"skip of an earlier level", 0, 3, 2, FlowCase::Op::Skip, 1, 2, true},
+                      FlowCase{"restart", 1, 3, 1, FlowCase::Op::Restart, 1, 1, false},
+                      FlowCase{"random", 0, 3, 0, FlowCase::Op::Random, -1, 0, false}),
     [](const ::testing::TestParamInfo<FlowCase>& info) {
       std::string name;
       for (const char* p = info.param.what; *p; ++p)
