@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/render/GameWindow.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
@@ -34,6 +35,14 @@ bool GameRun::Start() {
                                                     : engine::Application::DesktopOpener());
   engine::Prefs::OpenInDataFolder();
   engine::Input::Reset();
+  if (!m_options.headless) {
+    engine::GameWindowOptions window;
+    window.window.fullscreen = m_options.fullscreen;
+    window.screenshot = m_options.screenshot;
+    window.screenshotAt = m_options.screenshotAt;
+    m_window = engine::GameWindow::Open(window);  // before the subsystems: the audio system's device
+    if (!m_window) return false;
+  }
 
   RegisterAllTypes(engine::reflect::Registry::Global());
   m_runtime = std::make_unique<engine::Runtime>();
@@ -48,6 +57,7 @@ bool GameRun::Start() {
     m_driver = m_runtime->AddSubsystem(std::move(driver));
   }
   InstallSubsystems(*m_runtime);
+  if (m_window && !m_window->Install(*m_runtime)) return false;
 
   const std::string scene = m_options.scene.empty() ? kFirstScene : m_options.scene;
   return engine::SceneManager::Current().LoadNow(scene, engine::LoadSceneMode::Single) != nullptr;
@@ -65,7 +75,9 @@ bool GameRun::Finished() const {
 
 bool GameRun::Step() {
   if (Finished()) return false;
-  m_runtime->Frame(1.0 / m_options.fps);
+  if (m_window && !m_window->BeginFrame()) engine::Application::Quit();
+  m_runtime->Frame(m_window ? m_window->FrameSeconds() : 1.0 / m_options.fps);
+  if (m_window) m_window->EndFrame();
   ++m_frames;
   return !Finished();
 }
@@ -75,6 +87,11 @@ int GameRun::Run() {
   while (Step()) {
   }
   engine::Prefs::Save();
+  if (m_window && m_window->ScreenshotMissing()) {
+    engine::Log::Error("screenshot: " + m_options.screenshot + " was not written (the run ended before " +
+                       std::to_string(m_options.screenshotAt) + " s, or writing failed)");
+    return 1;
+  }
   return m_driver && m_driver->Failed() ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include "app/Options.h"
 
 namespace engine {
+class GameWindow;
 class Runtime;
 }
 
@@ -32,12 +33,15 @@ class GameRun {
 
   engine::Runtime& Runtime() { return *m_runtime; }
   AutoplayDriver* Driver() { return m_driver; }
+  /// The window of a window run (after Start), or nullptr.
+  engine::GameWindow* Window() { return m_window.get(); }
   long long Frames() const { return m_frames; }
 
  private:
   bool Finished() const;
 
   RunOptions m_options;
+  std::unique_ptr<engine::GameWindow> m_window;  ///< window runs only; outlives the runtime's GL users
   std::unique_ptr<engine::Runtime> m_runtime;
   AutoplayDriver* m_driver = nullptr;
   long long m_frames = 0;

@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/fx/FxSystem.h"
 #include "engine/fx/FxTypes.h"
@@ -14,6 +15,8 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/WorldPicker.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneManager.h"
@@ -37,6 +40,8 @@ void RegisterAllTypes(engine::reflect::Registry& registry) {
   engine::RegisterFxTypes(registry);
   engine::RegisterPhysicsTypes(registry);
   engine::RegisterNavTypes(registry);
+  engine::RegisterCameraTypes(registry);
+  engine::RegisterRenderTypes(registry);
   game::RegisterGameTypes(registry);
   // Scene files may name layers ("layer": "Water") as the project's layer table does.
   engine::SceneBuilder::SetLayerResolver([](const std::string& name) { return engine::LayerMask::NameToLayer(name); });
@@ -48,6 +53,8 @@ void InstallSubsystems(engine::Runtime& runtime) {
   (void)runtime;  // the subsystems below belong to the current Runtime; they are made in this order
   engine::InputSystem::Current();
   engine::EventSystem::Current();
+  // Taps that miss the interface land on the collider under them, seen from the main camera.
+  engine::EventSystem::SetWorldPicker(engine::PickWorldObject);
   engine::PhysicsSystem::Current();
   engine::NavSystem::Current();
   engine::TweenSystem::Current();

@@ -18,6 +18,10 @@ struct RunOptions {
   std::string logFile;
   std::string autoplay;
   bool quiet = false;
+  // Window runs only.
+  bool fullscreen = false;
+  std::string screenshot;  ///< PNG written at screenshotAt seconds
+  double screenshotAt = 0;
 };
 
 }  // namespace oak

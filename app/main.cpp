@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   CLI::App cli{"Oakrill: a single-player 3D story game. With no command, plays the game."};
   cli.set_version_flag("--version", "oakrill 0.1");
   oak::RunOptions o;
-  cli.add_flag("--headless", o.headless, "Run without window, GPU or sound device, at a fixed frame time");
+  auto* headless = cli.add_flag("--headless", o.headless, "Run without window, GPU or sound device, at a fixed frame time");
   cli.add_option("--fps", o.fps, "Frames per second of a headless run (fixed frame time 1/N s)")->check(CLI::Range(1, 1000));
   cli.add_option("--seed", o.seed, "Seed of the game's random numbers (default 0)");
   cli.add_option("--data-dir", o.dataDir, "Folder of saves and preferences (default $XDG_DATA_HOME/oakrill)");
@@ -24,6 +24,12 @@ int main(int argc, char** argv) {
   cli.add_option("--autoplay", o.autoplay, "Play the JSON script FILE of timed inputs (ends the run when it ends)")
       ->check(CLI::ExistingFile);
   cli.add_flag("--quiet", o.quiet, "Do not echo the log to stderr");
+  cli.add_flag("--fullscreen", o.fullscreen, "Start the window full screen (F11 switches)")->excludes(headless);
+  auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window's picture to FILE (also F12)")
+                   ->excludes(headless);
+  cli.add_option("--at", o.screenshotAt, "Seconds into the run of the --screenshot (default 0: the first frame)")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(shot);
 
   std::string checkContent;
   auto* check = cli.add_subcommand("check", "Check every scene and template under the content folder; exit 1 on any error");
@@ -49,12 +55,8 @@ int main(int argc, char** argv) {
   if (*prefs) return oak::PrintPrefsCommand(prefsDir.empty() ? o.dataDir : prefsDir);
   if (*save) return oak::SaveCommand(saveAction, saveFile, saveOverwrite);
 
-  if (!o.headless) {
-    engine::Log::Warning("this build has no window yet; running headless");
-    o.headless = true;
-  }
   // A headless run needs an end: a limit, or a script whose end ends it.
-  if (!o.seconds && !o.frames && o.autoplay.empty()) o.seconds = 30.0;
+  if (o.headless && !o.seconds && !o.frames && o.autoplay.empty()) o.seconds = 30.0;
   oak::GameRun run(o);
   return run.Run();
 }
