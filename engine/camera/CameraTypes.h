@@ -5,7 +5,8 @@ namespace reflect {
 class Registry;
 }
 
-/// Registers the camera module's components, in a fixed order.
+/// Registers the camera module's components, records and enums (the camera, the brain, virtual and
+/// free-look cameras, impulses, target groups, dolly paths and carts), in a fixed order.
 void RegisterCameraTypes(reflect::Registry& registry);
 
 }  // namespace engine
