@@ -3,11 +3,13 @@
 #include "game/ads/AdsTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/frame/save/SaveTypes.h"
+#include "game/frontend/FrontendTypes.h"
+#include "game/minigames/MinigamesTypes.h"
 #include "game/sample/SampleTypes.h"
 #include "game/story/StoryTypes.h"
 
 namespace game {
 
-void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); RegisterSaveTypes(registry); RegisterStoryTypes(registry); RegisterAdsTypes(registry); }
+void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); RegisterSaveTypes(registry); RegisterStoryTypes(registry); RegisterAdsTypes(registry); RegisterMinigamesTypes(registry); RegisterFrontendTypes(registry); }
 
 }  // namespace game
