@@ -85,6 +85,7 @@ void SceneDrawList::Build(const RenderView& view, float aspect) {
     if (std::shared_ptr<Material> m = r->GetSharedMaterial()) {
       d.color = m->color;
       d.emission = m->emissionColor;
+      d.unlit = m->shader.rfind("Unlit", 0) == 0;
     }
     d.depth = (viewMatrix * Vec4(centre, 1)).z;
     d.source = r->Id();

@@ -23,6 +23,7 @@ struct MeshDraw {
   Mat4 model{1};
   Color color;
   Color emission{0, 0, 0, 1};
+  bool unlit = false;  ///< the material's shader is an "Unlit" one: its colour as it is, no light or shadow
   Vec3 centre{0};   ///< world centre of the bounds
   float radius = 0; ///< world radius of a sphere around the bounds
   float depth = 0;  ///< view-space distance of the bounds' centre in front of the eye

@@ -42,6 +42,7 @@ uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform int u_shadows;
+uniform int u_unlit;
 uniform sampler2DShadow u_shadowMap;
 uniform vec2 u_shadowTexel;
 out vec4 o_color;
@@ -55,6 +56,10 @@ float Sunlit() {
   return sum * 0.25;
 }
 void main() {
+  if (u_unlit == 1) {
+    o_color = u_color;
+    return;
+  }
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, u_toLight), 0.0);
@@ -252,7 +257,7 @@ void ScenePass::Draw(const SceneDrawList& list, const RenderView& view, int widt
   gl::api.ActiveTexture(GL_TEXTURE0);
   gl::api.BindTexture(GL_TEXTURE_2D, m_shadowMap);
   const GLint model = m_lit.Uniform("u_model"), normal = m_lit.Uniform("u_normalMatrix");
-  const GLint color = m_lit.Uniform("u_color"), emission = m_lit.Uniform("u_emission");
+  const GLint color = m_lit.Uniform("u_color"), emission = m_lit.Uniform("u_emission"), unlit = m_lit.Uniform("u_unlit");
   const auto drawMesh = [&](const MeshDraw& d) {
     const GlMeshCache::Buffers& b = m_meshes.Get(d.mesh);
     const Mat4 normalMatrix = glm::inverseTranspose(d.model);
@@ -260,6 +265,7 @@ void ScenePass::Draw(const SceneDrawList& list, const RenderView& view, int widt
     gl::api.UniformMatrix4fv(normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     gl::api.Uniform4f(color, d.color.r, d.color.g, d.color.b, d.color.a);
     gl::api.Uniform3f(emission, d.emission.r, d.emission.g, d.emission.b);
+    gl::api.Uniform1i(unlit, d.unlit ? 1 : 0);
     gl::api.BindVertexArray(b.vao);
     gl::api.DrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
   };

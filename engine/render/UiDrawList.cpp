@@ -1,6 +1,7 @@
 #include "engine/render/UiDrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -141,8 +142,10 @@ bool UiDrawList::AddText(const std::vector<TextRun>& runs, float pixelsPerUnit, 
     if (glyph->width == 0) continue;
     UiQuad q;
     q.kind = UiShape::Glyph;
-    q.rect.min = {g.pen.x + glyph->offsetX, g.pen.y - glyph->offsetY - glyph->height};
-    q.rect.max = {q.rect.min.x + glyph->width, g.pen.y - glyph->offsetY};
+    // Whole pixels: a glyph's coverage was rasterised on the pixel grid and blurs when drawn between.
+    const float penX = std::round(g.pen.x);
+    q.rect.min = {penX + glyph->offsetX, g.pen.y - glyph->offsetY - glyph->height};
+    q.rect.max = {q.rect.min.x + static_cast<float>(glyph->width), g.pen.y - glyph->offsetY};
     q.shape = q.rect;
     q.color = g.color;
     q.uvMin = glyph->uvMin;

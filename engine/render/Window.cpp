@@ -134,19 +134,41 @@ void Window::LetGoOfEverything() {
   m_mouseButtonsDown = 0;
 }
 
+void Window::HandleWindowEvent(unsigned char event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateScreenSize();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      m_minimised = true;
+      LetGoOfEverything();
+      UpdatePause();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      m_minimised = false;
+      UpdateScreenSize();
+      UpdatePause();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      m_focusLost = true;
+      LetGoOfEverything();
+      UpdatePause();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      m_focusLost = false;
+      UpdatePause();
+      break;
+    default:
+      break;
+  }
+}
+
 void Window::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: m_closed = true; break;
     case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
-        case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; LetGoOfEverything(); UpdatePause(); break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: m_minimised = false; UpdateScreenSize(); UpdatePause(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: m_focusLost = true; LetGoOfEverything(); UpdatePause(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: m_focusLost = false; UpdatePause(); break;
-        default: break;
-      }
+      HandleWindowEvent(e.window.event);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -60,6 +60,7 @@ class Window {
 
  private:
   Window() = default;
+  void HandleWindowEvent(unsigned char event);
   void UpdateScreenSize();
   void UpdatePause();
   void LetGoOfEverything();
