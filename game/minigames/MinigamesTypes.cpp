@@ -1,0 +1,15 @@
+#include "game/minigames/MinigamesTypes.h"
+
+#include "game/minigames/Question.h"
+#include "game/minigames/Quiz.h"
+#include "game/minigames/Timer.h"
+
+namespace game {
+
+void RegisterMinigamesTypes(engine::reflect::Registry& r) {
+  Question::Register(r);
+  Quiz::Register(r);
+  Timer::Register(r);
+}
+
+}  // namespace game
