@@ -3,6 +3,7 @@
 
 #include "tests/game/minigames/MinigameTestSupport.h"
 
+#include "engine/core/Time.h"
 #include "game/minigames/Timer.h"
 
 using namespace gametest;
@@ -85,6 +86,21 @@ TEST_F(Countdown, StartingAgainWhileRunningRestartsFromTheFullTime) {
   Frames(99, 0.1);  // 9.9 s after the restart: the clock is at zero, not ended yet
   EXPECT_THAT(ProbeCalls(), IsEmpty());
   Frames(2, 0.1);
+  EXPECT_THAT(ProbeCalls(), ElementsAre("Say time up"));
+}
+
+TEST_F(Countdown, TheCountdownRunsOnScaledTime) {
+  Timer& timer = Build(1);
+  timer.StartTimer(true);
+  engine::Time::SetTimeScale(0.5f);
+  Frames(15, 0.1);  // 0.75 s of game time
+  EXPECT_EQ(Label("Clock"), "00:01");
+  engine::Time::SetTimeScale(0);
+  Frames(50, 0.1);
+  EXPECT_EQ(Label("Clock"), "00:01");
+  EXPECT_THAT(ProbeCalls(), IsEmpty());
+  engine::Time::SetTimeScale(1);
+  Frames(4, 0.1);
   EXPECT_THAT(ProbeCalls(), ElementsAre("Say time up"));
 }
 
