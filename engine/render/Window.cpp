@@ -126,11 +126,13 @@ void Window::SetFullscreen(bool fullscreen) {
 }
 
 void Window::LetGoOfEverything() {
-  // Presses whose release the window will never see (focus gone mid-press) must not stay held.
-  for (const auto& [id, number] : m_fingers.Held()) Input::TouchUp(number, Input::MousePosition());
+  // Presses whose release the window will never see (focus gone mid-press) must not stay held. They end
+  // off the screen, so that an interrupted press is not taken for a tap on what it was over.
+  const Vec2 offScreen(-1, -1);
+  for (const auto& [id, number] : m_fingers.Held()) Input::TouchUp(number, offScreen);
   m_fingers.Clear();
   for (int button = 0; button < 3; ++button)
-    if (m_mouseButtonsDown & (1 << button)) Input::PointerUp(Input::MousePosition(), button);
+    if (m_mouseButtonsDown & (1 << button)) Input::PointerUp(offScreen, button);
   m_mouseButtonsDown = 0;
 }
 

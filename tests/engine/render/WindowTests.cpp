@@ -232,11 +232,23 @@ TEST_F(WindowTest, MouseTouchKeysAndWindowEventsReachTheGame) {
   EXPECT_TRUE(oaktest::Near({0x3C, 0x78, 0xD8}, 3)(at(520, 45))) << "the button, half size, near the corner";
   EXPECT_TRUE(oaktest::Near({0x8C, 0xC4, 0xF0}, 2)(at(450, 280))) << "the sky";
 
-  // Minimising pauses the game and restoring brings it back, as the application's notices.
+  // Minimising pauses the game and restoring brings it back, as the application's notices; so do focus
+  // changes. A press that the focus change interrupts is let go without counting as a tap.
   PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
   ASSERT_TRUE(run.Step());
   EXPECT_TRUE(engine::Application::IsPaused());
   PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  ASSERT_TRUE(run.Step());
+  EXPECT_FALSE(engine::Application::IsPaused());
+  PushMouse(SDL_MOUSEBUTTONDOWN, 1120, 630);
+  ASSERT_TRUE(run.Step());
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  ASSERT_TRUE(run.Step());
+  ASSERT_TRUE(run.Step());
+  EXPECT_TRUE(engine::Application::IsPaused());
+  EXPECT_FALSE(engine::Input::GetMouseButton(0));
+  EXPECT_EQ(log.Count("Button taps 2"), 0);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   ASSERT_TRUE(run.Step());
   EXPECT_FALSE(engine::Application::IsPaused());
 
