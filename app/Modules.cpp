@@ -1,12 +1,15 @@
 #include "app/Modules.h"
 
 #include "app/Autoplay.h"
+#include "engine/anim/AnimSystem.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/fx/FxSystem.h"
 #include "engine/fx/FxTypes.h"
+#include "engine/ik/IkTypes.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputTypes.h"
 #include "engine/nav/NavRegistration.h"
@@ -40,6 +43,8 @@ void RegisterAllTypes(engine::reflect::Registry& registry) {
   engine::RegisterFxTypes(registry);
   engine::RegisterPhysicsTypes(registry);
   engine::RegisterNavTypes(registry);
+  engine::RegisterAnimTypes(registry);
+  engine::RegisterIkTypes(registry);
   engine::RegisterCameraTypes(registry);
   engine::RegisterRenderTypes(registry);
   game::RegisterGameTypes(registry);
@@ -60,6 +65,7 @@ void InstallSubsystems(engine::Runtime& runtime) {
   engine::TweenSystem::Current();
   engine::AudioSystem::Current();
   engine::FxSystem::Current();
+  engine::AnimSystem::Current();
   engine::Assets::Current();
   // Last: scene loads asked for during a frame happen after everything else of that frame.
   engine::SceneManager::Current();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/anim/AnimatorWip.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/PoseModifier.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"

@@ -3,7 +3,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorParameterDriver.h"
-#include "engine/anim/AnimatorWip.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/HumanBodyBones.h"
 #include "engine/anim/StateMachineBehaviour.h"
 

@@ -15,7 +15,7 @@ using reflect::Json;
 using reflect::LoadContext;
 
 /// Index of the key at or before `time` and the fraction towards the next one.
-void Locate(const std::vector<float>& times, float time, std::size_t& index, float& fraction) {
+void FindKey(const std::vector<float>& times, float time, std::size_t& index, float& fraction) {
   if (times.size() < 2 || time <= times.front()) {
     index = 0;
     fraction = 0;
@@ -36,7 +36,7 @@ template <class T, class Blend>
 T SampleKeys(const std::vector<float>& times, const std::vector<T>& values, float time, Blend blend) {
   std::size_t i;
   float f;
-  Locate(times, time, i, f);
+  FindKey(times, time, i, f);
   return f > 0 ? blend(values[i], values[i + 1], f) : values[i];
 }
 
@@ -122,9 +122,12 @@ void ReadTrack(const Json& j, const std::string& path, AnimationClip& clip, Load
   if (!ok) return;
   if (track.rotations.empty() && track.positions.empty() && track.scales.empty())
     return ctx.Error(path, "a track animates \"rotation\", \"position\" or \"scale\"");
-  for (const ClipTrack& other : clip.tracks)
+  for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+    const ClipTrack& other = clip.tracks[i];
     if (other.target == track.target && other.humanoid == track.humanoid)
       return ctx.Error(targetPath, "'" + track.target + "' has two tracks; put its properties in one");
+    if (track.sameTimesAs < 0 && other.sameTimesAs < 0 && other.times == track.times) track.sameTimesAs = static_cast<int>(i);
+  }
   clip.tracks.push_back(std::move(track));
 }
 
@@ -165,16 +168,29 @@ void ReadEvent(const Json& j, const std::string& path, AnimationClip& clip, Load
 
 }  // namespace
 
-Quat AnimationClip::SampleRotation(const ClipTrack& track, float time) const {
-  return SampleKeys(track.times, track.rotations, time, [](Quat a, Quat b, float f) { return math::Slerp(a, b, f); });
+KeySpan AnimationClip::Locate(const ClipTrack& track, float time) {
+  KeySpan span;
+  FindKey(track.times, time, span.index, span.fraction);
+  return span;
 }
 
-Vec3 AnimationClip::SamplePosition(const ClipTrack& track, float time) const {
-  return SampleKeys(track.times, track.positions, time, [](Vec3 a, Vec3 b, float f) { return a + (b - a) * f; });
+Quat AnimationClip::RotationAt(const ClipTrack& track, KeySpan span) {
+  const Quat a = track.rotations[span.index];
+  if (span.fraction <= 0) return a;
+  // Keys are close together: a normalised blend is as good as a spherical one there, and far cheaper.
+  Quat b = track.rotations[span.index + 1];
+  if (glm::dot(a, b) < 0) b = -b;
+  return glm::normalize(a * (1 - span.fraction) + b * span.fraction);
 }
 
-Vec3 AnimationClip::SampleScale(const ClipTrack& track, float time) const {
-  return SampleKeys(track.times, track.scales, time, [](Vec3 a, Vec3 b, float f) { return a + (b - a) * f; });
+Vec3 AnimationClip::PositionAt(const ClipTrack& track, KeySpan span) {
+  const Vec3 a = track.positions[span.index];
+  return span.fraction > 0 ? a + (track.positions[span.index + 1] - a) * span.fraction : a;
+}
+
+Vec3 AnimationClip::ScaleAt(const ClipTrack& track, KeySpan span) {
+  const Vec3 a = track.scales[span.index];
+  return span.fraction > 0 ? a + (track.scales[span.index + 1] - a) * span.fraction : a;
 }
 
 Vec3 AnimationClip::RootPositionAt(float time) const {

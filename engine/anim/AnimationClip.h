@@ -1,7 +1,7 @@
 #pragma once
 // A keyframe clip (asset kind "anim": "anim:Walk" loads content/anim/clips/Walk.json). Tracks animate
 // humanoid bones by name, or other transforms by a path below the animator's object; values between keys
-// are linear (rotations spherical). A root track carries the body's motion over the clip for root motion,
+// are linear (rotations normalised linear blends, so keys should be no more than some 45 degrees apart). A root track carries the body's motion over the clip for root motion,
 // and events call operations on the animator's object at clip times.
 //
 //   { "length": 1.0, "loop": true,
@@ -33,6 +33,14 @@ struct ClipTrack {
   std::vector<Quat> rotations;  ///< one per time, or none
   std::vector<Vec3> positions;
   std::vector<Vec3> scales;
+  /// An earlier track of the clip with the very same key times (its key lookup can be shared), or -1.
+  int sameTimesAs = -1;
+};
+
+/// Where a time falls among a track's keys: the key at or before it and the way to the next one.
+struct KeySpan {
+  std::size_t index = 0;
+  float fraction = 0;
 };
 
 struct AnimationEvent {
@@ -59,9 +67,14 @@ class AnimationClip final : public Asset {
   bool HasRootMotion() const { return !rootTimes.empty(); }
 
   /// Values of a track at `time` seconds (clamped to its keys). Call only for properties it has.
-  Quat SampleRotation(const ClipTrack& track, float time) const;
-  Vec3 SamplePosition(const ClipTrack& track, float time) const;
-  Vec3 SampleScale(const ClipTrack& track, float time) const;
+  Quat SampleRotation(const ClipTrack& track, float time) const { return RotationAt(track, Locate(track, time)); }
+  Vec3 SamplePosition(const ClipTrack& track, float time) const { return PositionAt(track, Locate(track, time)); }
+  Vec3 SampleScale(const ClipTrack& track, float time) const { return ScaleAt(track, Locate(track, time)); }
+  /// The same in two steps, for callers that share one lookup between tracks with the same times.
+  static KeySpan Locate(const ClipTrack& track, float time);
+  static Quat RotationAt(const ClipTrack& track, KeySpan span);
+  static Vec3 PositionAt(const ClipTrack& track, KeySpan span);
+  static Vec3 ScaleAt(const ClipTrack& track, KeySpan span);
 
   /// Root motion between two normalised times (`from` <= `to`; played looping, the clip wraps and whole
   /// passes count): the displacement in the body's frame at `from`, and the turn in degrees about up.

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimatorWip.h"
+#include "engine/anim/Animator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,7 +188,8 @@ void Animator::WritePose(const AnimatorGraph& graph) {
     const unsigned char bits = graph.animatedProperties[t];
     // Every bone's rotation is written, animated or not: whatever IK or a hand pose did to it last frame
     // is undone, as the animation owns the rig.
-    if ((bits & 1) || t < static_cast<std::size_t>(kHumanBoneCount)) tr->SetLocalRotation(rotations[t]);
+    if (((bits & 1) || t < static_cast<std::size_t>(kHumanBoneCount)) && tr->GetLocalRotation() != rotations[t])
+      tr->SetLocalRotation(rotations[t]);
     if (bits & 2) tr->SetLocalPosition(positions[t]);
     if (bits & 4) tr->SetLocalScale(scales[t]);
   }
@@ -197,7 +198,8 @@ void Animator::WritePose(const AnimatorGraph& graph) {
 void Animator::ApplyRootMotion(float dt) {
   GameObject* go = GetGameObject();
   bool handled = false;
-  std::vector<Behaviour*> behaviours;
+  thread_local std::vector<Behaviour*> behaviours;  // a copy: OnAnimatorMove may add components
+  behaviours.clear();
   go->GetComponents(behaviours);
   for (Behaviour* b : behaviours) {
     if (b == this || !b->IsActiveAndEnabled() || !b->HandlesAnimatorMove()) continue;

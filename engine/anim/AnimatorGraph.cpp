@@ -339,10 +339,14 @@ void AnimatorGraph::SamplePose(float humanScale, std::vector<Quat>& rotations, s
   thread_local std::vector<Vec3> accPos, accScale;
   thread_local std::vector<Vec3> weights;  // rotation, position, scale weight sums
   thread_local std::vector<int> touched;
-  accRot.assign(n, Vec4(0));
-  accPos.assign(n, Vec3(0));
-  accScale.assign(n, Vec3(0));
-  weights.assign(n, Vec3(0));
+  thread_local std::vector<KeySpan> spans;
+  // Entries are put back to zero as they are used, so only a change of size needs a fresh fill.
+  if (accRot.size() != n) {
+    accRot.assign(n, Vec4(0));
+    accPos.assign(n, Vec3(0));
+    accScale.assign(n, Vec3(0));
+    weights.assign(n, Vec3(0));
+  }
   for (std::size_t l = 0; l < layers.size(); ++l) {
     const LayerPlayback& layer = layers[l];
     const ControllerLayer& desc = controller->layers[l];
@@ -358,23 +362,27 @@ void AnimatorGraph::SamplePose(float humanScale, std::vector<Quat>& rotations, s
         const StateMotion& motion = s.motions[m];
         const AnimationClip& clip = *motion.clip;
         const float time = ClipTime(inst.time, clip, s.loop);
+        spans.resize(clip.tracks.size());
         for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
+          const ClipTrack& track = clip.tracks[k];
+          // Tracks keyed at the same times share one key lookup.
+          spans[k] = track.sameTimesAs >= 0 ? spans[static_cast<std::size_t>(track.sameTimesAs)]
+                                            : AnimationClip::Locate(track, time);
           const auto t = static_cast<std::size_t>(motion.trackTargets[k]);
           if (!targets[t]) continue;
-          const ClipTrack& track = clip.tracks[k];
           if (weights[t] == Vec3(0)) touched.push_back(static_cast<int>(t));
           if (!track.rotations.empty()) {
-            const Quat q = Aligned(rest[t].rotation * clip.SampleRotation(track, time), rest[t].rotation);
+            const Quat q = Aligned(rest[t].rotation * AnimationClip::RotationAt(track, spans[k]), rest[t].rotation);
             accRot[t] += w * Vec4(q.x, q.y, q.z, q.w);
             weights[t].x += w;
           }
           if (!track.positions.empty()) {
             const float scale = track.humanoid ? humanScale : 1.0f;
-            accPos[t] += w * (rest[t].position + clip.SamplePosition(track, time) * scale);
+            accPos[t] += w * (rest[t].position + AnimationClip::PositionAt(track, spans[k]) * scale);
             weights[t].y += w;
           }
           if (!track.scales.empty()) {
-            accScale[t] += w * (rest[t].scale * clip.SampleScale(track, time));
+            accScale[t] += w * (rest[t].scale * AnimationClip::ScaleAt(track, spans[k]));
             weights[t].z += w;
           }
         }
@@ -387,9 +395,9 @@ void AnimatorGraph::SamplePose(float humanScale, std::vector<Quat>& rotations, s
       if (desc.mask.empty() || desc.mask[t]) {
         if (w.x > 0) {
           const Vec4 a = accRot[t];
-          Quat q(a.w, a.x, a.y, a.z);
-          q = glm::normalize(q);
-          rotations[t] = math::Slerp(rotations[t], q, layerWeight * std::min(w.x, 1.0f));
+          const Quat q = glm::normalize(Quat(a.w, a.x, a.y, a.z));
+          const float f = layerWeight * std::min(w.x, 1.0f);
+          rotations[t] = f >= 1 ? q : math::Slerp(rotations[t], q, f);
         }
         if (w.y > 0) positions[t] = math::Lerp(positions[t], accPos[t] / w.y, layerWeight * std::min(w.y, 1.0f));
         if (w.z > 0) scales[t] = math::Lerp(scales[t], accScale[t] / w.z, layerWeight * std::min(w.z, 1.0f));

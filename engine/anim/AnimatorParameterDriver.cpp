@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/anim/AnimatorWip.h"
+#include "engine/anim/Animator.h"
 #include "engine/reflect/Registry.h"
 
 namespace engine {

@@ -23,9 +23,10 @@ constexpr Limb kLimbs[] = {
 }  // namespace
 
 void FullBodyBipedIK::ModifyPose(float /*dt*/) {
-  Animator* animator = CharacterAnimator(*this);
+  Animator* animator = CharacterAnimator(*this, m_animator);
   if (!animator) return;
-  std::vector<Transform*> bones;
+  std::vector<Transform*>& bones = m_bones;
+  bones.clear();
   for (const Limb& limb : kLimbs)
     for (HumanBodyBones b : {limb.upper, limb.lower, limb.end}) bones.push_back(animator->GetBoneTransform(b));
   m_cache.Begin(bones);
@@ -39,13 +40,16 @@ void FullBodyBipedIK::ModifyPose(float /*dt*/) {
     const IKEffector& e = solver.*(kLimbs[i].effector);
     const float positionWeight = w * math::Clamp01(e.positionWeight);
     const float rotationWeight = w * math::Clamp01(e.rotationWeight);
+    if (positionWeight <= 0 && rotationWeight <= 0) continue;
+    LimbRotations limb{Quat(), lower->GetRotation(), end->GetRotation()};
     if (positionWeight > 0) {
       const Vec3 goal = math::Lerp(end->GetPosition(), e.GoalPosition(), positionWeight);
       // Elbows point back, knees forward, when the limb is straight and cannot say.
       const Vec3 bend = kLimbs[i].arm ? -body.Forward() : body.Forward();
-      SolveTwoBone(*upper, *lower, *end, goal, bend);
+      limb = SolveTwoBone(*upper, *lower, *end, goal, bend);
     }
-    if (rotationWeight > 0) end->SetRotation(math::Slerp(end->GetRotation(), e.GoalRotation(), rotationWeight));
+    if (rotationWeight > 0)
+      SetWorldRotation(*end, math::Slerp(limb.end, e.GoalRotation(), rotationWeight), lower, limb.lower);
   }
   m_cache.End(bones);
 }

@@ -4,11 +4,17 @@
 // the character's Animator; the body itself is not moved. Position weights blend the limb from its
 // animated pose to the goal, rotation weights the hand's (or foot's) world rotation to the goal's.
 
+#include <vector>
+
 #include "engine/anim/PoseModifier.h"
+#include "engine/core/Ref.h"
 #include "engine/ik/IKPoseCache.h"
 #include "engine/ik/IKSolverFullBodyBiped.h"
 
 namespace engine {
+
+class Animator;
+class Transform;
 
 class FullBodyBipedIK final : public PoseModifier {
  public:
@@ -23,6 +29,8 @@ class FullBodyBipedIK final : public PoseModifier {
 
  private:
   IKPoseCache m_cache;
+  Ref<Animator> m_animator;  ///< the character's, found on first use
+  std::vector<Transform*> m_bones;  ///< scratch, valid during one solve
 };
 
 }  // namespace engine

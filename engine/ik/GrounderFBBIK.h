@@ -6,10 +6,16 @@
 // ground's slope. Offsets glide at `footSpeed` and `pelvisSpeed` (per second) so steps do not pop.
 // `weight` 0..1 scales the whole effect (the character motor lowers it in the air).
 
+#include <vector>
+
 #include "engine/anim/PoseModifier.h"
+#include "engine/core/Ref.h"
 #include "engine/ik/IKPoseCache.h"
 
 namespace engine {
+
+class Animator;
+class Transform;
 
 class GrounderFBBIK final : public PoseModifier {
  public:
@@ -38,6 +44,8 @@ class GrounderFBBIK final : public PoseModifier {
   float m_footOffset[2] = {0, 0};
   float m_pelvisOffset = 0;
   IKPoseCache m_cache;
+  Ref<Animator> m_animator;  ///< the character's, found on first use
+  std::vector<Transform*> m_bones;  ///< scratch, valid during one solve
 };
 
 }  // namespace engine

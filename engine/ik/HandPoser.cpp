@@ -32,12 +32,17 @@ void HandPoser::Match(Transform& pose) {
   Collect(*GetTransform(), fingers);
   Collect(pose, poses);
   for (Transform* finger : fingers) {
-    const std::string_view name = WithoutSide(finger->GetGameObject()->GetName());
+    // The same name first (a pose of both hands), then the same finger of the other side.
+    const std::string& name = finger->GetGameObject()->GetName();
+    Transform* match = nullptr;
     for (Transform* p : poses)
-      if (WithoutSide(p->GetGameObject()->GetName()) == name) {
-        m_pairs.emplace_back(finger->Id(), p->Id());
+      if (p->GetGameObject()->GetName() == name) {
+        match = p;
         break;
       }
+    for (std::size_t i = 0; i < poses.size() && !match; ++i)
+      if (WithoutSide(poses[i]->GetGameObject()->GetName()) == WithoutSide(name)) match = poses[i];
+    if (match) m_pairs.emplace_back(finger->Id(), match->Id());
   }
 }
 

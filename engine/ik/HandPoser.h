@@ -1,8 +1,9 @@
 #pragma once
 // Shapes the fingers of a hand like a pose: on the hand bone, each finger bone below it turns towards
-// the local rotation of the bone of the same name below `poseRoot` (a "Left" or "Right" at the start of
-// the names is ignored, so one pose serves both hands). Runs after the arm solvers; off without a pose
-// root or while disabled (the animation's fingers then stay).
+// the local rotation of the bone of the same name below `poseRoot`, or else of the same finger of the
+// other hand ("LeftIndexProximal" for "RightIndexProximal"), so a one-handed pose serves both hands.
+// Runs after the arm solvers; off without a pose root or while disabled (the animation's fingers then
+// stay).
 
 #include <string>
 #include <vector>

@@ -15,6 +15,7 @@ class Transform;
 class IKPoseCache {
  public:
   /// Before solving: restores the bones left as this cache's last End saw them, and notes the input.
+  /// Pass the same bones in the same order every time.
   void Begin(const std::vector<Transform*>& bones);
   /// After solving: notes the output.
   void End(const std::vector<Transform*>& bones);
@@ -27,7 +28,7 @@ class IKPoseCache {
     Vec3 inPosition, outPosition;
     bool solved = false;
   };
-  Entry& Find(const Transform& bone);
+  Entry& At(std::size_t index, const Transform& bone);
   std::vector<Entry> m_entries;
 };
 

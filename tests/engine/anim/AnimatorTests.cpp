@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimatorWip.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"

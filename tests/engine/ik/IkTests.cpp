@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/anim/AnimatorWip.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/ik/FullBodyBipedIK.h"
 #include "engine/ik/GrounderFBBIK.h"

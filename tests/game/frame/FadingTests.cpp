@@ -28,7 +28,7 @@ class Fades : public GameTest {
           "OnFadeEnd": [ { "target": "#log:oaktest::Probe", "method": "Say", "arg": "faded" } ] } ] },
       { "id": "log", "name": "Log", "components": [ { "type": "oaktest::Probe" } ] })";
     if (withFrame)
-      objects += R"(, { "id": "p", "name": "Player" },
+      objects += R"(, { "id": "p", "name": "Player", "components": [ { "type": "engine::Animator" } ] },
         { "id": "frame", "name": "Frame", "components": [ { "type": "Tavik::GameManager", "Player": "#p" } ] })";
     content.Write("scenes/Cover.json", "{ \"objects\": [" + objects + "] }");
     ASSERT_NE(Load("Cover"), nullptr);

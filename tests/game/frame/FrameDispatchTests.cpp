@@ -60,7 +60,7 @@ class Frame : public GameTest {
     player->SetTag("Player");
     frameObject = engine::GameObject::Create("Frame");
     GameManager* gm = frameObject->AddComponent<GameManager>();
-    gm->Player = player->GetTransform();
+    gm->Player = player->AddComponent<engine::Animator>();
     return gm;
   }
   template <class T = Ticker>
@@ -147,7 +147,7 @@ TEST_F(Frame, InitialisationListRunsOnceAtStartInRegistrationOrder) {
   engine::reflect::Registry::Global().Component<Initee>("gametest::Initee");
   // B is created before the frame: its Awake finds the frame by searching the scene.
   content.Write("scenes/Level.json", R"({ "objects": [
-    { "id": "player", "name": "Player", "tag": "Player" },
+    { "id": "player", "name": "Player", "tag": "Player", "components": [ { "type": "engine::Animator" } ] },
     { "id": "b", "name": "B", "components": [ { "type": "gametest::Initee" } ] },
     { "id": "frame", "name": "Frame", "components": [ { "type": "Tavik::GameManager", "Player": "#player" } ] },
     { "id": "a", "name": "A", "components": [ { "type": "gametest::Initee" } ] } ] })");

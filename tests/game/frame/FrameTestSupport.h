@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/app/Prefs.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
@@ -56,6 +57,7 @@ class GameTest : public ::testing::Test {
     engine::RegisterTweenTypes(registry);
     engine::RegisterAudioTypes(registry);
     engine::RegisterPhysicsTypes(registry);
+    engine::RegisterAnimTypes(registry);
     game::RegisterGameTypes(registry);
     oaktest::RegisterProbeTypes();
     engine::Input::Reset();

@@ -22,7 +22,7 @@ inline std::string GameplayInterface() {
   return R"(
   { "id": "table", "name": "Table", "components": [ { "type": "SceneDataHandler", "scenesData": [
       { "Index": 0, "SceneName": "Gameplay" }, { "Index": 1, "SceneName": "Yard" }, { "Index": 2, "SceneName": "Gameplay" } ] } ] },
-  { "id": "player", "name": "Player", "tag": "Player" },
+  { "id": "player", "name": "Player", "tag": "Player", "components": [ { "type": "engine::Animator" } ] },
   { "id": "frame", "name": "Frame", "components": [ { "type": "Tavik::GameManager", "Player": "#player" } ] },
   { "id": "ui", "name": "UI", "components": [ { "type": "Tavik::UIManager",
       "ControlsGroup": "#controls", "ActionButton": "#action", "PauseButton": "#pauseBtn", "HintButton": "#hintBtn",

@@ -41,7 +41,8 @@ constexpr const char* kYard = R"({ "objects": [
       { "type": "Tavik::ButtonEventsAssign",
         "OnButtonClick": [ { "target": "#log:oaktest::Probe", "method": "Say", "arg": "open door" } ] } ] },
   { "id": "player", "name": "Player", "tag": "Player", "transform": { "position": [0, 0, 0] },
-    "components": [ { "type": "engine::Rigidbody", "isKinematic": true }, { "type": "engine::BoxCollider" } ] },
+    "components": [ { "type": "engine::Rigidbody", "isKinematic": true }, { "type": "engine::BoxCollider" },
+                    { "type": "engine::Animator" } ] },
   { "id": "bully", "name": "Bully", "tag": "Enemy", "transform": { "position": [5, 0, 0] },
     "components": [ { "type": "engine::Rigidbody", "isKinematic": true }, { "type": "engine::BoxCollider" } ] } ] })";
 
