@@ -1,0 +1,799 @@
+#!/usr/bin/env python3
+"""Writes the humanoid characters' content: their keyframe clips (content/anim/clips), animator
+controllers (content/anim/controllers), character templates (content/templates/characters) and the
+materials they are coloured with (content/materials/characters).
+
+Every character has the same rig of named humanoid bones with identity rest rotations, facing +z, arms
+hanging down; only proportions and colours differ. Clips are made for a body whose hips stand 1 unit
+above its feet; the engine scales their positions and root motion to each rig.
+
+Rotation conventions of the rig (degrees, engine Euler order z, x, y):
+  legs and arms hang along -y: a negative x swings them forward, a positive x backward;
+  lower legs bend backward with a positive x, lower arms bend forward with a negative x;
+  a left arm lifts sideways with a negative z, a right arm with a positive z;
+  the spine and head lean forward with a positive x and turn right with a positive y.
+
+    python3 tools/anim/make_characters.py [--content DIR]
+"""
+
+import argparse
+import json
+import math
+import os
+
+# ---------------------------------------------------------------------------------------------------------
+# Poses
+
+BODY = ["Hips", "Spine", "Chest", "Neck", "Head",
+        "LeftShoulder", "LeftUpperArm", "LeftLowerArm", "LeftHand",
+        "RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand",
+        "LeftUpperLeg", "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"]
+FINGERS = ["Thumb", "Index", "Middle", "Ring", "Little"]
+
+
+def stand():
+    """The relaxed standing pose every clip starts from."""
+    return {"LeftUpperArm": [2, 0, -6], "RightUpperArm": [2, 0, 6], "LeftLowerArm": [-10, 0, 0],
+            "RightLowerArm": [-10, 0, 0], "hips": [0, 0, 0]}
+
+
+def with_(base, **changes):
+    """A copy of `base` with bones (and "hips") replaced; values are [x, y, z] or None to drop."""
+    out = {k: list(v) for k, v in base.items()}
+    for k, v in changes.items():
+        out[k] = list(v)
+    return out
+
+
+def mirror(pose):
+    """The pose mirrored left to right (across the body's middle plane)."""
+    out = {}
+    for k, v in pose.items():
+        if k == "hips":
+            out[k] = [-v[0], v[1], v[2]]
+            continue
+        name = k.replace("Left", "#").replace("Right", "Left").replace("#", "Right")
+        out[name] = [v[0], -v[1], -v[2]]
+    return out
+
+
+def lerp_pose(a, b, f):
+    out = {}
+    for k in set(a) | set(b):
+        va, vb = a.get(k, [0, 0, 0]), b.get(k, [0, 0, 0])
+        out[k] = [va[i] + (vb[i] - va[i]) * f for i in range(3)]
+    return out
+
+
+def smooth(f):
+    return f * f * (3 - 2 * f)
+
+
+def fist(pose, side, amount=1.0):
+    """Curls the fingers of a hand (towards the palm, which faces the body)."""
+    sign = 1 if side == "Left" else -1
+    out = dict(pose)
+    for finger in FINGERS:
+        curl = 45 if finger == "Thumb" else 85
+        out[side + finger + "Proximal"] = [0, 0, sign * curl * amount]
+        out[side + finger + "Intermediate"] = [0, 0, sign * (curl + 10) * amount]
+    return out
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Clips
+
+
+class Clip:
+    def __init__(self, name, length, loop):
+        self.name, self.length, self.loop = name, length, loop
+        self.samples = []  # (time, pose)
+        self.root = []     # (time, [x, y, z], yaw)
+        self.events = []
+
+    def write(self, folder):
+        bones = sorted({k for _, p in self.samples for k in p if k != "hips"} | set(BODY),
+                       key=lambda b: (BODY.index(b) if b in BODY else 100, b))
+        times = [round(t, 4) for t, _ in self.samples]
+        tracks = []
+        for bone in bones:
+            rot = [[round(p.get(bone, [0, 0, 0])[i], 1) for i in range(3)] for _, p in self.samples]
+            track = {"bone": bone, "times": times, "rotation": rot}
+            if bone == "Hips":
+                track["position"] = [[round(p.get("hips", [0, 0, 0])[i], 4) for i in range(3)] for _, p in self.samples]
+            tracks.append(compact(track))
+        lines = ["{", '  "length": %s, "loop": %s,' % (round(self.length, 4), "true" if self.loop else "false")]
+        if self.root:
+            root = {"times": [round(t, 4) for t, _, _ in self.root],
+                    "position": [[round(c, 4) for c in p] for _, p, _ in self.root],
+                    "yaw": [round(y, 2) for _, _, y in self.root]}
+            lines.append('  "root": ' + compact(root) + ",")
+        if self.events:
+            lines.append('  "events": [ ' + ", ".join(compact(e) for e in self.events) + " ],")
+        lines.append('  "tracks": [')
+        lines.append(",\n".join("    " + t for t in tracks))
+        lines.append("  ]")
+        lines.append("}")
+        write(os.path.join(folder, self.name + ".json"),
+              "// Generated by tools/anim/make_characters.py; change the script, not this file.\n" + "\n".join(lines) + "\n")
+
+
+def compact(obj):
+    return json.dumps(obj, separators=(", ", ": "))
+
+
+def cycle(name, length, pose_at, keys=16, speed=0.0, yaw_per_cycle=0.0):
+    """A looping clip sampled from pose_at(phase) with phase 0..2*pi, moving forward at `speed`."""
+    c = Clip(name, length, True)
+    for i in range(keys + 1):
+        t = length * i / keys
+        c.samples.append((t, pose_at(2 * math.pi * i / keys)))
+    if speed or yaw_per_cycle:
+        c.root = [(0, [0, 0, 0], 0), (length, [0, 0, speed * length], yaw_per_cycle)]
+    return c
+
+
+def keyed(name, keys, loop=False, rate=15, root=None, events=()):
+    """A clip through key poses [(time, pose)], eased between keys and sampled `rate` times a second.
+    `root`: [(time, forward distance, yaw)] eased the same way."""
+    length = keys[-1][0]
+    c = Clip(name, length, loop)
+    n = max(2, int(round(length * rate)))
+    for i in range(n + 1):
+        t = length * i / n
+        c.samples.append((t, sample_keys(keys, t)))
+    if root:
+        for i in range(n + 1):
+            t = length * i / n
+            d, yaw = sample_root(root, t)
+            c.root.append((t, [0, 0, d], yaw))
+    c.events = [dict(e) for e in events]
+    return c
+
+
+def sample_keys(keys, t):
+    for (t0, p0), (t1, p1) in zip(keys, keys[1:]):
+        if t <= t1:
+            f = 0 if t1 == t0 else (t - t0) / (t1 - t0)
+            return lerp_pose(p0, p1, smooth(max(0.0, min(1.0, f))))
+    return keys[-1][1]
+
+
+def sample_root(root, t):
+    for (t0, d0, y0), (t1, d1, y1) in zip(root, root[1:]):
+        if t <= t1:
+            f = smooth(0 if t1 == t0 else (t - t0) / (t1 - t0))
+            return d0 + (d1 - d0) * f, y0 + (y1 - y0) * f
+    return root[-1][1], root[-1][2]
+
+
+def s(p):
+    return math.sin(p)
+
+
+def c(p):
+    return math.cos(p)
+
+
+def walk_pose(p, stride=25, arm=20, bob=0.02, lean=3, knee=38, crouch=0.0, armsHeld=None):
+    """One phase of a walk; the left leg is fully forward at p = pi/2."""
+    pose = {}
+    for side, q in (("Left", p), ("Right", p + math.pi)):
+        pose[side + "UpperLeg"] = [-stride * s(q) - crouch * 40, 0, 0]
+        pose[side + "LowerLeg"] = [8 + crouch * 60 + knee * max(0.0, c(q)) ** 1.5, 0, 0]
+        pose[side + "Foot"] = [-6 * s(q) - crouch * 15, 0, 0]
+        sign = -1 if side == "Left" else 1
+        if armsHeld:
+            upper = list(armsHeld[0])  # given for the left arm
+            if side == "Right":
+                upper[1], upper[2] = -upper[1], -upper[2]
+            pose[side + "UpperArm"] = upper
+            pose[side + "LowerArm"] = list(armsHeld[1])
+        else:
+            pose[side + "UpperArm"] = [arm * s(q), 0, sign * 7]
+            pose[side + "LowerArm"] = [-15 - 10 * max(0.0, -s(q)), 0, 0]
+    pose["Spine"] = [lean + crouch * 20, 5 * s(p), 0]
+    pose["Chest"] = [0, 4 * s(p), 0]
+    pose["Head"] = [-lean * 0.5, -6 * s(p), 0]
+    pose["Hips"] = [0, -6 * s(p), 0]
+    pose["hips"] = [0, -crouch * 0.25 - bob * (1 - c(2 * p)) * 0.5, 0]
+    return pose
+
+
+def idle_pose(p, crouch=0.0, guard=False):
+    pose = with_(stand())
+    pose["Spine"] = [2 * s(p) + crouch * 20, 0, 0]
+    pose["Chest"] = [1.5 * s(p), 0, 0]
+    pose["Head"] = [-1 * s(p), 4 * s(p * 0.5), 0]
+    pose["LeftUpperArm"] = [2 + 1.5 * s(p), 0, -6 - 1.5 * s(p)]
+    pose["RightUpperArm"] = [2 + 1.5 * s(p), 0, 6 + 1.5 * s(p)]
+    if crouch:
+        for side in ("Left", "Right"):
+            pose[side + "UpperLeg"] = [-40 * crouch, 0, 0]
+            pose[side + "LowerLeg"] = [70 * crouch, 0, 0]
+            pose[side + "Foot"] = [-30 * crouch, 0, 0]
+        pose["hips"] = [0, -0.22 * crouch, 0]
+    if guard:
+        pose["LeftUpperArm"] = [-40, 0, -10]
+        pose["RightUpperArm"] = [-35, 0, 10]
+        pose["LeftLowerArm"] = [-110, 0, 0]
+        pose["RightLowerArm"] = [-115, 0, 0]
+        pose["LeftUpperLeg"] = [-15, 0, -4]
+        pose["RightUpperLeg"] = [12, 0, 4]
+        pose["LeftLowerLeg"] = [18, 0, 0]
+        pose["RightLowerLeg"] = [15, 0, 0]
+        pose["hips"] = [0, -0.04 - 0.015 * (1 + s(2 * p)), 0]
+        pose = fist(fist(pose, "Left"), "Right")
+    return pose
+
+
+def crouched(amount, base=None):
+    pose = with_(base or stand())
+    for side in ("Left", "Right"):
+        pose[side + "UpperLeg"] = [-45 * amount, 0, 0]
+        pose[side + "LowerLeg"] = [85 * amount, 0, 0]
+        pose[side + "Foot"] = [-40 * amount, 0, 0]
+    pose["Spine"] = [20 * amount, 0, 0]
+    pose["hips"] = [0, -0.28 * amount, 0]
+    return pose
+
+
+def arms(pose, left_upper, left_lower, right_upper=None, right_lower=None):
+    out = with_(pose)
+    out["LeftUpperArm"], out["LeftLowerArm"] = list(left_upper), list(left_lower)
+    if right_upper is None:
+        right_upper, right_lower = [left_upper[0], -left_upper[1], -left_upper[2]], left_lower
+    out["RightUpperArm"], out["RightLowerArm"] = list(right_upper), list(right_lower)
+    return out
+
+
+def stance(pose):
+    """Feet apart, one forward: the fighting stance."""
+    return with_(pose, LeftUpperLeg=[-18, 0, -5], RightUpperLeg=[14, 0, 5], LeftLowerLeg=[20, 0, 0],
+                 RightLowerLeg=[16, 0, 0], hips=[0, -0.05, 0])
+
+
+def make_clips():
+    clips = []
+    st = stand()
+    # Locomotion.
+    clips.append(cycle("Idle", 3.0, idle_pose, keys=12))
+    clips.append(cycle("Walk", 1.0, lambda p: walk_pose(p), speed=1.4))
+    clips.append(cycle("Run", 0.66, lambda p: walk_pose(p, stride=45, arm=40, bob=0.05, lean=12, knee=75), speed=3.5))
+    clips.append(cycle("SneakIdle", 2.0, lambda p: idle_pose(p, crouch=0.7), keys=8))
+    clips.append(cycle("SneakWalk", 1.3, lambda p: walk_pose(p, stride=18, arm=8, bob=0.015, lean=10, knee=30, crouch=0.7),
+                       speed=0.7))
+    clips.append(cycle("FightIdle", 1.0, lambda p: idle_pose(p, guard=True), keys=8))
+    jump_tuck = with_(crouched(0.6), LeftUpperArm=[-30, 0, -40], RightUpperArm=[-30, 0, 40], hips=[0, 0, 0])
+    clips.append(keyed("Jump", [(0, st), (0.12, arms(crouched(0.5), [30, 0, -10], [-20, 0, 0])),
+                                (0.28, arms(with_(st, Spine=[-5, 0, 0]), [-150, 0, -20], [-10, 0, 0])),
+                                (0.5, jump_tuck)]))
+    clips.append(cycle("Fall", 0.8, lambda p: with_(jump_tuck, LeftUpperArm=[-40 + 10 * s(p), 0, -60],
+                                                      RightUpperArm=[-40 - 10 * s(p), 0, 60],
+                                                      LeftUpperLeg=[-30 + 8 * s(p), 0, 0], RightUpperLeg=[-20 - 8 * s(p), 0, 0]),
+                       keys=8))
+    clips.append(keyed("Land", [(0, jump_tuck), (0.12, arms(crouched(0.7), [-30, 0, -25], [-30, 0, 0])),
+                                (0.5, st)]))
+    clips.append(keyed("RunLand", [(0, jump_tuck), (0.1, crouched(0.4)), (0.4, walk_pose(0.5, stride=45, arm=40, lean=12))],
+                       root=[(0, 0, 0), (0.4, 1.2, 0)]))
+    # Combat.
+    guard = idle_pose(0, guard=True)
+    jab = with_(guard, RightUpperArm=[-85, -10, 5], RightLowerArm=[-5, 0, 0], Spine=[5, -22, 0], Chest=[0, -10, 0])
+    clips.append(keyed("Attack1", [(0, guard), (0.18, jab), (0.3, jab), (0.6, guard)], root=[(0, 0, 0), (0.2, 0.1, 0), (0.6, 0.1, 0)]))
+    hook = with_(guard, LeftUpperArm=[-80, 0, -55], LeftLowerArm=[-80, 0, 0], Spine=[5, 28, 0], Chest=[0, 12, 0])
+    clips.append(keyed("Attack2", [(0, guard), (0.2, hook), (0.32, hook), (0.65, guard)], root=[(0, 0, 0), (0.2, 0.1, 0), (0.65, 0.1, 0)]))
+    chamber = with_(guard, RightUpperLeg=[-85, 0, 0], RightLowerLeg=[95, 0, 0], Spine=[-10, 0, 0])
+    kick = with_(guard, RightUpperLeg=[-95, 0, 0], RightLowerLeg=[5, 0, 0], RightFoot=[30, 0, 0], Spine=[-18, 0, 0],
+                 LeftLowerLeg=[10, 0, 0])
+    clips.append(keyed("Attack3", [(0, guard), (0.2, chamber), (0.35, kick), (0.45, kick), (0.62, chamber), (0.85, guard)],
+                       root=[(0, 0, 0), (0.35, 0.15, 0), (0.85, 0.15, 0)]))
+    recoil = with_(st, Spine=[-20, 0, 0], Chest=[-10, 0, 0], Head=[-25, 0, 0], LeftUpperArm=[-20, 0, -35],
+                   RightUpperArm=[-20, 0, 35], LeftLowerArm=[-40, 0, 0], RightLowerArm=[-40, 0, 0])
+    clips.append(keyed("Damage1", [(0, st), (0.1, recoil), (0.5, st)], root=[(0, 0, 0), (0.15, -0.15, 0), (0.5, -0.15, 0)]))
+    stagger = with_(recoil, Spine=[-30, 15, 0], LeftUpperLeg=[20, 0, 0], RightUpperLeg=[-25, 0, 0], hips=[0, -0.05, 0])
+    clips.append(keyed("Damage2", [(0, st), (0.12, stagger), (0.35, with_(stagger, Spine=[-15, 10, 0])), (0.75, st)],
+                       root=[(0, 0, 0), (0.4, -0.45, 0), (0.75, -0.5, 0)]))
+    knees = with_(recoil, LeftUpperLeg=[-70, 0, 0], RightUpperLeg=[-60, 0, 0], LeftLowerLeg=[120, 0, 0],
+                  RightLowerLeg=[110, 0, 0], hips=[0, -0.45, 0])
+    lying = with_(st, Hips=[-90, 0, 0], hips=[0, -0.88, -0.1], LeftUpperArm=[0, 0, -70], RightUpperArm=[0, 0, 70],
+                  LeftLowerArm=[-20, 0, 0], RightLowerArm=[-20, 0, 0], Head=[-10, 20, 0], LeftUpperLeg=[-5, 0, -8],
+                  RightUpperLeg=[-12, 0, 10], LeftLowerLeg=[10, 0, 0], RightLowerLeg=[20, 0, 0], LeftFoot=[-30, 0, 0],
+                  RightFoot=[-30, 0, 0])
+    clips.append(keyed("Dead", [(0, st), (0.15, recoil), (0.5, knees), (1.0, lying), (1.3, lying)],
+                       root=[(0, 0, 0), (1.0, -0.3, 0), (1.3, -0.3, 0)]))
+    push_back = arms(with_(st, Spine=[5, 0, 0]), [-70, 0, -15], [-100, 0, 0])
+    push_out = arms(with_(st, Spine=[18, 0, 0], LeftUpperLeg=[-25, 0, 0], RightUpperLeg=[15, 0, 0],
+                          LeftLowerLeg=[15, 0, 0]), [-85, 0, -10], [-5, 0, 0])
+    clips.append(keyed("Push", [(0, st), (0.25, push_back), (0.42, push_out), (0.55, push_out), (0.9, st)],
+                       root=[(0, 0, 0), (0.45, 0.25, 0), (0.9, 0.25, 0)]))
+    # Mini-games.
+    hold_ball = arms(crouched(0.45, st), [-55, 0, -12], [-105, 0, 0])
+    release = arms(with_(st, Spine=[-8, 0, 0], Head=[-15, 0, 0], LeftFoot=[25, 0, 0], RightFoot=[25, 0, 0],
+                         hips=[0, 0.04, 0]), [-165, 0, -8], [-15, 0, 0])
+    follow = arms(with_(st, Spine=[5, 0, 0]), [-120, 0, -10], [-35, 0, 0])
+    clips.append(keyed("Throw", [(0, st), (0.35, hold_ball), (0.55, release), (0.8, follow), (1.4, st)],
+                       events=[{"time": 0.56, "function": "ForceToBall"}, {"time": 1.3, "function": "GetBall"}]))
+    approach = walk_pose(0.5 * math.pi, stride=30, arm=25)
+    back_swing = with_(st, RightUpperLeg=[45, 0, 0], RightLowerLeg=[85, 0, 0], LeftUpperLeg=[-10, 0, 0],
+                       LeftLowerLeg=[20, 0, 0], LeftUpperArm=[-30, 0, -45], RightUpperArm=[20, 0, 40], Spine=[-8, 0, 0],
+                       hips=[0, -0.05, 0])
+    strike = with_(back_swing, RightUpperLeg=[-75, 0, 0], RightLowerLeg=[8, 0, 0], RightFoot=[25, 0, 0], Spine=[-15, 0, 0],
+                   LeftUpperArm=[-50, 0, -50], RightUpperArm=[30, 0, 50])
+    clips.append(keyed("Kick", [(0, st), (0.25, approach), (0.45, back_swing), (0.58, strike), (0.75, strike), (1.2, st)],
+                       root=[(0, 0, 0), (0.45, 0.5, 0), (1.2, 0.6, 0)], events=[{"time": 0.58, "function": "KickBall"}]))
+    no_keys = [(0, st)]
+    wag = arms(st, [2, 0, -6], [-10, 0, 0], [-40, 0, 20], [-100, 0, 0])
+    for i in range(6):
+        no_keys.append((0.15 + i * 0.17, with_(wag, Head=[0, 28 if i % 2 == 0 else -28, 0],
+                                               RightLowerArm=[-100, 0, 15 if i % 2 == 0 else -15])))
+    no_keys.append((1.4, st))
+    clips.append(keyed("No", no_keys))
+    cover = with_(st, Spine=[18, 0, 0], Head=[20, 0, 0], LeftUpperArm=[-115, 0, 10], RightUpperArm=[-115, 0, -10],
+                  LeftLowerArm=[-130, 0, 0], RightLowerArm=[-130, 0, 0], hips=[0, -0.05, 0])
+    clips.append(cycle("Hit", 0.6, lambda p: with_(cover, Spine=[18 + 4 * s(p), 6 * s(2 * p), 0],
+                                                     hips=[0.01 * s(2 * p), -0.05, 0]), keys=8))
+    dodge = lambda p: with_(st, Spine=[5, 0, 25 * s(p)], Head=[0, 0, -10 * s(p)], hips=[0.18 * s(p), -0.08, 0],
+                            LeftUpperLeg=[0, 0, -12 * max(0.0, -s(p))], RightUpperLeg=[0, 0, 12 * max(0.0, s(p))],
+                            LeftUpperArm=[-20, 0, -30], RightUpperArm=[-20, 0, 30])
+    clips.append(cycle("Dodge", 1.2, dodge, keys=12))
+    cheat = lambda p: with_(st, Spine=[28, -15 + 4 * s(p), 0], Head=[25, -20 + 15 * s(0.5 * p), 0],
+                            RightUpperArm=[-45, 0, 10], RightLowerArm=[-70 + 8 * s(4 * p), 0, 8 * c(4 * p)],
+                            LeftUpperArm=[-30, 0, -10], LeftLowerArm=[-80, 0, 0])
+    clips.append(cycle("Cheat", 2.0, cheat, keys=16))
+    # Carrying the girl.
+    bend = arms(crouched(0.8, with_(st, Spine=[55, 0, 0], Head=[-20, 0, 0])), [-70, 0, -10], [-20, 0, 0])
+    carry = arms(st, [-45, 0, -8], [-70, 0, 0])
+    clips.append(keyed("GirlPick", [(0, st), (0.45, bend), (0.7, bend), (1.2, carry)]))
+    clips.append(cycle("CarryIdle", 2.0, lambda p: with_(carry, Spine=[-4 + 1.5 * s(p), 0, 0]), keys=8))
+    clips.append(cycle("CarryWalk", 1.0, lambda p: walk_pose(p, stride=20, arm=0, armsHeld=([-45, 0, -8], [-70, 0, 0])),
+                       speed=1.1))
+    held = lambda p: with_(st, LeftUpperLeg=[-85, 0, -5], RightUpperLeg=[-85, 0, 5], LeftLowerLeg=[80 + 5 * s(p), 0, 0],
+                           RightLowerLeg=[80 - 5 * s(p), 0, 0], LeftUpperArm=[-40, 0, -25], RightUpperArm=[-40, 0, 25],
+                           LeftLowerArm=[-90, 0, 0], RightLowerArm=[-90, 0, 0], Spine=[-10, 0, 0], Head=[5, 10 * s(p), 0])
+    clips.append(cycle("Holding", 2.0, held, keys=8))
+    # Kung-fu moves.
+    horse = with_(st, LeftUpperLeg=[-35, 0, -25], RightUpperLeg=[-35, 0, 25], LeftLowerLeg=[55, 0, 0],
+                  RightLowerLeg=[55, 0, 0], LeftFoot=[-20, 0, 0], RightFoot=[-20, 0, 0], hips=[0, -0.2, 0],
+                  LeftUpperArm=[-20, 0, -15], RightUpperArm=[-20, 0, 15], LeftLowerArm=[-120, 0, 0], RightLowerArm=[-120, 0, 0])
+    horse = fist(fist(horse, "Left"), "Right")
+    strike_r = with_(horse, RightUpperArm=[-90, 0, 0], RightLowerArm=[0, 0, 0], Spine=[0, -25, 0])
+    clips.append(keyed("Punch", [(0, st), (0.25, horse), (0.42, strike_r), (0.55, strike_r), (0.9, horse), (1.2, st)]))
+    chop_up = with_(horse, RightUpperArm=[-150, 0, 20], RightLowerArm=[-60, 0, 0])
+    chop_down = with_(horse, RightUpperArm=[-70, 0, 10], RightLowerArm=[-10, 0, 0], Spine=[15, -10, 0])
+    clips.append(keyed("Chop", [(0, st), (0.25, horse), (0.45, chop_up), (0.6, chop_down), (0.75, chop_down), (1.2, st)]))
+    high = with_(horse, RightUpperLeg=[-120, 0, 20], RightLowerLeg=[5, 0, 0], Spine=[-25, 0, 0], LeftLowerLeg=[15, 0, 0],
+                 hips=[0, -0.05, 0])
+    clips.append(keyed("HighKick", [(0, st), (0.3, horse), (0.5, high), (0.65, high), (1.0, horse), (1.3, st)]))
+    spin = with_(horse, LeftUpperArm=[0, 0, -85], RightUpperArm=[0, 0, 85], LeftLowerArm=[0, 0, 0], RightLowerArm=[0, 0, 0],
+                 RightUpperLeg=[-60, 0, 35], RightLowerLeg=[20, 0, 0], hips=[0, -0.1, 0])
+    clips.append(keyed("Spin", [(0, st), (0.25, horse), (0.7, spin), (1.05, horse), (1.3, st)],
+                       root=[(0, 0, 0), (0.25, 0, 0), (1.05, 0, 360), (1.3, 0, 360)]))
+    bow = with_(st, Spine=[35, 0, 0], Chest=[10, 0, 0], Head=[10, 0, 0], LeftUpperArm=[-30, 0, 20],
+                RightUpperArm=[-30, 0, -20], LeftLowerArm=[-110, 0, 0], RightLowerArm=[-110, 0, 0])
+    clips.append(keyed("Bow", [(0, st), (0.5, bow), (1.0, bow), (1.5, st)]))
+    # Story actions.
+    talk = lambda p: with_(st, RightUpperArm=[-25, 0, 12], RightLowerArm=[-70 - 20 * s(p), 10 * s(2 * p), 0],
+                           LeftUpperArm=[-10 + 5 * s(p + 1), 0, -10], LeftLowerArm=[-40 - 15 * max(0.0, s(p + 1)), 0, 0],
+                           Head=[4 * s(2 * p), 6 * s(p), 0], Spine=[2 * s(p), 3 * s(p), 0])
+    clips.append(cycle("Talk", 2.4, talk, keys=16))
+    wave = lambda p: with_(st, RightUpperArm=[-10, 0, 150], RightLowerArm=[0, 0, 20 + 25 * s(p)], Head=[0, 10, 5],
+                           RightHand=[0, 0, 10 * s(p)])
+    clips.append(cycle("Wave", 1.0, wave, keys=12))
+    seated = with_(st, LeftUpperLeg=[-90, 0, -3], RightUpperLeg=[-90, 0, 3], LeftLowerLeg=[90, 0, 0], RightLowerLeg=[90, 0, 0],
+                   hips=[0, -0.45, 0.1], LeftUpperArm=[-40, 0, -5], RightUpperArm=[-40, 0, 5], LeftLowerArm=[-45, 0, 0],
+                   RightLowerArm=[-45, 0, 0])
+    clips.append(keyed("Sit", [(0, st), (0.5, with_(crouched(0.6), Spine=[30, 0, 0])), (1.0, seated)]))
+    write_pose = lambda p: with_(st, RightUpperArm=[-115 + 6 * s(2 * p), 0, 15 + 6 * c(2 * p)],
+                                 RightLowerArm=[-25 + 8 * s(2 * p), 0, 0], Head=[-5, 8 * s(0.5 * p), 0], Spine=[0, 10, 0],
+                                 LeftUpperArm=[0, 0, -8], RightHand=[20, 0, 0])
+    clips.append(cycle("WriteBoard", 2.0, write_pose, keys=16, speed=0))
+    point = with_(st, RightUpperArm=[-90, 0, 5], RightLowerArm=[-5, 0, 0], Head=[0, 5, 0])
+    point = fist(point, "Right")
+    point["RightIndexProximal"] = [0, 0, 0]
+    point["RightIndexIntermediate"] = [0, 0, 0]
+    clips.append(keyed("Point", [(0, st), (0.35, point), (1.5, point)], loop=False))
+    clap = lambda p: with_(st, LeftUpperArm=[-55, 0, 15 + 12 * s(p)], RightUpperArm=[-55, 0, -15 - 12 * s(p)],
+                           LeftLowerArm=[-55, 0, 0], RightLowerArm=[-55, 0, 0])
+    clips.append(cycle("Clap", 0.5, clap, keys=8))
+    cheer = lambda p: with_(st, LeftUpperArm=[-10, 0, -155 + 10 * s(2 * p)], RightUpperArm=[-10, 0, 155 - 10 * s(2 * p)],
+                            LeftLowerArm=[0, 0, -15], RightLowerArm=[0, 0, 15], Head=[-15, 0, 0],
+                            hips=[0, 0.06 * max(0.0, s(2 * p)), 0], LeftFoot=[25 * max(0.0, s(2 * p)), 0, 0],
+                            RightFoot=[25 * max(0.0, s(2 * p)), 0, 0])
+    clips.append(cycle("Cheer", 1.0, cheer, keys=12))
+    think = lambda p: with_(st, RightUpperArm=[-30, 0, 10], RightLowerArm=[-140, 0, 0], RightHand=[-20, 0, 0],
+                            LeftUpperArm=[-20, 0, -5], LeftLowerArm=[-90, 0, 0], Head=[-8, 10 * s(0.5 * p), 10])
+    clips.append(cycle("Think", 3.0, think, keys=8))
+    sad = lambda p: with_(st, Head=[28, 0, 0], Spine=[12, 0, 0], Chest=[5, 0, 0], LeftShoulder=[10, 0, 0],
+                          RightShoulder=[10, 0, 0], hips=[0, -0.01 * (1 + s(p)), 0])
+    clips.append(cycle("Sad", 3.0, sad, keys=8))
+    reach = arms(crouched(0.7, with_(st, Spine=[45, 0, 0])), [-50, 0, -5], [-10, 0, 0], [-75, 0, 5], [-5, 0, 0])
+    clips.append(keyed("Pick", [(0, st), (0.5, reach), (0.7, reach), (1.2, arms(st, [2, 0, -6], [-10, 0, 0], [-40, 0, 5], [-60, 0, 0]))],
+                       events=[{"time": 0.6, "function": "ActionEvents", "string": "Pick"}]))
+    keeper = lambda p: with_(crouched(0.35), LeftUpperArm=[-35, 0, -55], RightUpperArm=[-35, 0, 55], LeftLowerArm=[-30, 0, 0],
+                             RightLowerArm=[-30, 0, 0], hips=[0.06 * s(p), -0.1, 0], Spine=[15, 0, -4 * s(p)])
+    clips.append(cycle("KeeperReady", 1.2, keeper, keys=12))
+    return clips
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Controllers
+
+def driver(parameter, enter=None, exit=None):
+    d = {"type": "engine::AnimatorParameterDriver", "parameter": parameter}
+    if enter is None:
+        d["setOnEnter"] = False
+    else:
+        d["enterValue"] = enter
+    if exit is None:
+        d["setOnExit"] = False
+    else:
+        d["exitValue"] = exit
+    return d
+
+
+def state(name, clip=None, blend=None, transitions=(), behaviours=(), **extra):
+    st = {"name": name}
+    if clip:
+        st["clip"] = "anim:" + clip
+    if blend:
+        parameter, motions = blend
+        st["blend"] = {"parameter": parameter, "motions": [{"clip": "anim:" + m, "threshold": t} for m, t in motions]}
+    st.update(extra)
+    if behaviours:
+        st["behaviours"] = list(behaviours)
+    if transitions:
+        st["transitions"] = list(transitions)
+    return st
+
+
+def to(target, when=(), exit_time=None, duration=0.15):
+    t = {"to": target}
+    if when:
+        t["when"] = [list(w) for w in when]
+    if exit_time is not None:
+        t["exitTime"] = exit_time
+    t["duration"] = duration
+    return t
+
+
+def one_shot(name, clip=None, back="Locomotion", exit_time=0.9, interacting=True, extra_behaviours=()):
+    behaviours = [driver("Interacting", 1, 0)] if interacting else []
+    return state(name, clip or name, transitions=[to(back, exit_time=exit_time, duration=0.2)],
+                 behaviours=behaviours + list(extra_behaviours))
+
+
+ACTIONS = ["Talk", "Wave", "Sit", "WriteBoard", "Point", "Clap", "Cheer", "Think", "Sad", "Pick", "KeeperReady", "Bow"]
+
+
+def action_layer():
+    states = [state("None")]
+    for a in ACTIONS:
+        states.append(state(a, a, transitions=[to("None", when=[("Action", False)], duration=0.25)]))
+    return {"name": "Action", "weight": 1, "default": "None", "states": states}
+
+
+def params(spec):
+    out = []
+    for name, kind, *default in spec:
+        p = {"name": name, "type": kind}
+        if default:
+            p["default"] = default[0]
+        out.append(p)
+    return out
+
+
+MOTOR_PARAMETERS = [("Walk", "float"), ("Turn", "float"), ("OnGround", "bool", True), ("CanMove", "bool", True),
+                    ("JumpHeight", "float"), ("JumpForward", "float"), ("AngleDeltaRad", "float"),
+                    ("Jumping", "bool"), ("Interacting", "bool"), ("Action", "bool")]
+COMBAT_PARAMETERS = [("AttackMode", "bool"), ("IsAttacking", "bool"), ("FreezeRotation", "bool"),
+                     ("DamageReceiving", "bool"), ("StickToGround", "bool"), ("isdead", "bool")]
+
+
+def motor_states(extra_locomotion_transitions=()):
+    loco = state("Locomotion", blend=("Walk", [("Idle", 0), ("Walk", 0.5), ("Run", 1)]),
+                 transitions=[to("Fall", when=[("OnGround", False), ("JumpHeight", "<", -2)], duration=0.2)]
+                 + list(extra_locomotion_transitions))
+    return [
+        loco,
+        state("Jump", "Jump", behaviours=[driver("Jumping", 1)], transitions=[to("Fall", exit_time=0.9, duration=0.15)]),
+        state("Fall", "Fall", behaviours=[driver("Jumping", 1)], transitions=[to("Land", when=[("OnGround", True)], duration=0.1)]),
+        state("Land", "Land", behaviours=[driver("Jumping", 0)], transitions=[to("Locomotion", exit_time=0.85, duration=0.15)]),
+        state("RunLand", "RunLand", behaviours=[driver("Jumping", 0)],
+              transitions=[to("Locomotion", exit_time=0.7, duration=0.15)]),
+    ]
+
+
+def combat_states():
+    out = []
+    for a in ("Attack1", "Attack2", "Attack3"):
+        out.append(state(a, a, transitions=[to("Locomotion", exit_time=0.9, duration=0.15)]))
+    for d in ("Damage1", "Damage2"):
+        out.append(state(d, d, behaviours=[driver("DamageReceiving", None, 0)],
+                         transitions=[to("Locomotion", exit_time=0.9, duration=0.15)]))
+    out.append(state("Dead", "Dead", behaviours=[driver("Interacting", 1)]))
+    out.append(one_shot("Push"))
+    return out
+
+
+def player_controller():
+    p = params(MOTOR_PARAMETERS + COMBAT_PARAMETERS +
+               [("Forward", "float"), ("Sneak", "bool"), ("Cheat", "bool"), ("GoingBack", "bool"), ("GirlPick", "bool")])
+    base = motor_states([to("Sneak", when=[("Sneak", True)], duration=0.25),
+                         to("GoingBack", when=[("GoingBack", True)], duration=0.25),
+                         to("GirlPick", when=[("GirlPick", True)], duration=0.2)])
+    base += combat_states()
+    base += [one_shot("Throw", exit_time=0.95), one_shot("Kick", exit_time=0.95), one_shot("No"),
+             one_shot("Punch"), one_shot("Chop"), one_shot("HighKick"), one_shot("Spin"), one_shot("Bow", back="Locomotion")]
+    base += [
+        state("Sneak", blend=("Forward", [("SneakIdle", 0), ("SneakWalk", 1)]),
+              transitions=[to("Cheat", when=[("Cheat", True)], duration=0.3), to("Locomotion", when=[("Sneak", False)], duration=0.25)]),
+        state("Cheat", "Cheat", transitions=[to("Sneak", when=[("Cheat", False)], duration=0.3)]),
+        state("GoingBack", blend=("Forward", [("Idle", 0), ("Walk", 0.5), ("Run", 1)]),
+              transitions=[to("Locomotion", when=[("GoingBack", False)], duration=0.25)]),
+        state("GirlPick", "GirlPick", behaviours=[driver("Interacting", 1, 0)],
+              transitions=[to("Carry", exit_time=0.95, duration=0.2)]),
+        state("Carry", blend=("Walk", [("CarryIdle", 0), ("CarryWalk", 0.5)]),
+              transitions=[to("Locomotion", when=[("GirlPick", False)], duration=0.3)]),
+    ]
+    # Bow is an action too; the base layer keeps its own for the kung-fu bout.
+    layer = action_layer()
+    layer["states"] = [s for s in layer["states"] if s["name"] != "Bow"]
+    return {"parameters": p,
+            "layers": [{"name": "Base", "default": "Locomotion", "states": base,
+                        "anyState": [{"to": "Dead", "when": [["isdead", True]], "duration": 0.1}]}, layer]}
+
+
+def fighter_controller():
+    p = params(MOTOR_PARAMETERS + COMBAT_PARAMETERS)
+    base = motor_states() + combat_states() + [one_shot("No")]
+    return {"parameters": p,
+            "layers": [{"name": "Base", "default": "Locomotion", "states": base,
+                        "anyState": [{"to": "Dead", "when": [["isdead", True]], "duration": 0.1}]}, action_layer()]}
+
+
+def npc_controller():
+    p = params([("Forward", "float"), ("Turn", "float"), ("OnGround", "bool", True), ("Action", "bool"),
+                ("Hit", "bool"), ("Dodge", "bool"), ("Holding", "bool"), ("isdead", "bool"), ("Interacting", "bool"),
+                ("DamageReceiving", "bool")])
+    base = [
+        state("Locomotion", blend=("Forward", [("Idle", 0), ("Walk", 0.5), ("Run", 1)]),
+              transitions=[to("Hit", when=[("Hit", True)], duration=0.1), to("Dodge", when=[("Dodge", True)], duration=0.15),
+                           to("Holding", when=[("Holding", True)], duration=0.3)]),
+        state("Hit", "Hit", transitions=[to("Locomotion", when=[("Hit", False)], duration=0.2)]),
+        state("Dodge", "Dodge", transitions=[to("Hit", when=[("Hit", True)], duration=0.1),
+                                             to("Locomotion", when=[("Dodge", False)], duration=0.2)]),
+        state("Holding", "Holding", transitions=[to("Locomotion", when=[("Holding", False)], duration=0.3)]),
+        one_shot("No"),
+    ]
+    for d in ("Damage1", "Damage2"):
+        base.append(state(d, d, behaviours=[driver("DamageReceiving", None, 0)],
+                          transitions=[to("Locomotion", exit_time=0.9, duration=0.15)]))
+    base.append(state("Dead", "Dead", behaviours=[driver("Interacting", 1)]))
+    return {"parameters": p,
+            "layers": [{"name": "Base", "default": "Locomotion", "states": base,
+                        "anyState": [{"to": "Dead", "when": [["isdead", True]], "duration": 0.1}]}, action_layer()]}
+
+
+def write_controller(folder, name, controller, about):
+    text = "// Generated by tools/anim/make_characters.py; change the script, not this file.\n// " + about + "\n"
+    text += json.dumps(controller, indent=2) + "\n"
+    write(os.path.join(folder, name + ".json"), text)
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Characters
+
+class Body:
+    def __init__(self, name, controller, about, colors, size=1.0, legs=1.0, width=1.0, head=1.0, adult=False,
+                 hair="short", skirt=False, long_sleeves=False, belt=None, beard=False, gloves=None):
+        self.name, self.controller, self.about, self.colors = name, controller, about, colors
+        self.size, self.legs, self.width, self.head, self.adult = size, legs, width, head, adult
+        self.hair, self.skirt, self.long_sleeves, self.belt, self.beard, self.gloves = hair, skirt, long_sleeves, belt, beard, gloves
+
+
+CHARACTERS = [
+    Body("Boy", "Player", "the player: a pupil in a red T-shirt and jeans",
+         {"Skin": [0.96, 0.8, 0.66], "Hair": [0.35, 0.22, 0.12], "Top": [0.92, 0.35, 0.2], "Bottom": [0.22, 0.35, 0.65],
+          "Shoes": [0.95, 0.95, 0.95]}),
+    Body("Brisca", "Player", "the character bought in the shop: a pupil in a teal hoodie",
+         {"Skin": [0.55, 0.38, 0.26], "Hair": [0.08, 0.07, 0.07], "Top": [0.1, 0.65, 0.6], "Bottom": [0.35, 0.35, 0.4],
+          "Shoes": [0.85, 0.15, 0.15]}, long_sleeves=True),
+    Body("Girl", "Npc", "the girl: long auburn hair, yellow top, purple skirt",
+         {"Skin": [0.98, 0.84, 0.72], "Hair": [0.6, 0.25, 0.1], "Top": [0.98, 0.82, 0.2], "Bottom": [0.55, 0.3, 0.75],
+          "Shoes": [0.95, 0.45, 0.6]}, size=0.95, width=0.9, hair="long", skirt=True),
+    Body("Teacher", "Npc", "the teacher: a tall adult in a green cardigan, grey hair in a bun",
+         {"Skin": [0.9, 0.72, 0.58], "Hair": [0.58, 0.58, 0.6], "Top": [0.25, 0.55, 0.35], "Bottom": [0.45, 0.3, 0.2],
+          "Shoes": [0.12, 0.1, 0.1]}, size=1.3, legs=1.05, width=1.1, head=0.95, adult=True, hair="bun", long_sleeves=True),
+    Body("BullyA", "Fighter", "the big bully: broad, red shirt, blond buzz cut",
+         {"Skin": [0.93, 0.75, 0.6], "Hair": [0.85, 0.7, 0.35], "Top": [0.8, 0.1, 0.1], "Bottom": [0.15, 0.15, 0.18],
+          "Shoes": [0.4, 0.4, 0.42]}, size=1.1, width=1.35, head=1.05),
+    Body("BullyB", "Fighter", "the lanky bully: long legs, orange shirt, black spiky hair",
+         {"Skin": [0.7, 0.5, 0.35], "Hair": [0.1, 0.08, 0.08], "Top": [0.95, 0.55, 0.1], "Bottom": [0.35, 0.4, 0.2],
+          "Shoes": [0.2, 0.18, 0.16]}, size=1.12, legs=1.12, width=0.85, hair="spiky"),
+    Body("Keeper", "Npc", "the goalkeeper: green jersey, black shorts, big yellow gloves",
+         {"Skin": [0.85, 0.65, 0.5], "Hair": [0.25, 0.15, 0.08], "Top": [0.3, 0.85, 0.3], "Bottom": [0.1, 0.1, 0.12],
+          "Shoes": [0.95, 0.95, 0.95], "Gloves": [0.95, 0.92, 0.3]}, size=1.05, width=1.1, gloves="Gloves"),
+    Body("KungFuMaster", "Npc", "the kung-fu master: a short, stocky adult in a white gi with a black belt and a beard",
+         {"Skin": [0.92, 0.78, 0.6], "Hair": [0.95, 0.95, 0.95], "Top": [0.96, 0.96, 0.92], "Bottom": [0.96, 0.96, 0.92],
+          "Shoes": [0.1, 0.1, 0.1], "Belt": [0.05, 0.05, 0.05]}, size=1.15, legs=0.9, width=1.25, adult=True, hair="bald",
+         long_sleeves=True, belt="Belt", beard=True),
+]
+
+EYE = [0.08, 0.07, 0.1]
+
+
+def mesh(name, primitive, position, scale, material):
+    return {"name": name, "transform": {"position": [round(v, 4) for v in position], "scale": [round(v, 4) for v in scale]},
+            "components": [{"type": "engine::MeshFilter", "primitive": primitive},
+                           {"type": "engine::MeshRenderer", "sharedMaterials": ["material:" + material]}]}
+
+
+def bone(name, position, meshes=(), children=(), components=()):
+    b = {"name": name, "transform": {"position": [round(v, 4) for v in position]}}
+    if components:
+        b["components"] = list(components)
+    kids = list(meshes) + list(children)
+    if kids:
+        b["children"] = kids
+    return b
+
+
+def build_character(body):
+    k = 1.25 if body.adult else 1.0      # adults are longer in the limbs and torso than pupils
+    sz = body.size
+    L = 0.3 * sz * k * body.legs          # upper and lower leg
+    ankle = 0.065 * sz
+    drop = 0.06 * sz
+    spine, chest, neck = 0.09 * sz * k, 0.13 * sz * k, 0.17 * sz * k
+    head_pivot, head = 0.06 * sz, 0.25 * sz * body.head * (0.9 if body.adult else 1.0)
+    upper_arm, lower_arm, hand = 0.2 * sz * k, 0.18 * sz * k, 0.075 * sz
+    w = body.width * sz
+    m = lambda part: "characters/" + body.name + part
+
+    def limb_mesh(length, thickness, material):
+        return mesh("Mesh", "Capsule", [0, -length / 2, 0], [thickness, length / 2, thickness], material)
+
+    def finger_chain(side, finger):
+        x = 1 if side == "Left" else -1     # towards the body
+        across = {"Thumb": 0.03, "Index": 0.022, "Middle": 0.007, "Ring": -0.008, "Little": -0.022}[finger] * sz
+        down = (-0.03 if finger == "Thumb" else -hand) * 1.0
+        inward = (0.014 if finger == "Thumb" else 0.0) * x * sz
+        length = (0.03 if finger in ("Thumb", "Little") else 0.035) * sz
+        tip = bone(side + finger + "Intermediate", [0, -length, 0],
+                   meshes=[mesh("Mesh", "Box", [0, -length * 0.4, 0], [0.014 * sz, length * 0.8, 0.014 * sz], glove or m("Skin"))])
+        return bone(side + finger + "Proximal", [inward, down, across],
+                    meshes=[mesh("Mesh", "Box", [0, -length / 2, 0], [0.017 * sz, length, 0.017 * sz], glove or m("Skin"))],
+                    children=[tip])
+
+    glove = m(body.gloves) if body.gloves else None
+
+    def arm(side):
+        x = -1 if side == "Left" else 1
+        sleeve = m("Top")
+        fore = m("Top") if body.long_sleeves else m("Skin")
+        h = bone(side + "Hand", [0, -lower_arm, 0],
+                 meshes=[mesh("Mesh", "Box", [0, -hand * 0.45, 0.005], [0.035 * sz * (1.3 if glove else 1), hand * 0.9,
+                                                                       0.075 * sz * (1.2 if glove else 1)], glove or m("Skin"))],
+                 children=[finger_chain(side, f) for f in FINGERS],
+                 components=[{"type": "engine::HandPoser", "enabled": False}])
+        lower = bone(side + "LowerArm", [0, -upper_arm, 0], meshes=[limb_mesh(lower_arm, 0.075 * w ** 0.5, fore)], children=[h])
+        upper = bone(side + "UpperArm", [x * 0.09 * w, 0, 0], meshes=[limb_mesh(upper_arm, 0.09 * w ** 0.5, sleeve)],
+                     children=[lower])
+        return bone(side + "Shoulder", [x * 0.05 * w, chest * 0.75 + neck * 0.55, 0],
+                    meshes=[mesh("Mesh", "Sphere", [x * 0.045 * w, 0, 0], [0.11 * w, 0.1 * w, 0.12 * w], m("Top"))],
+                    children=[upper])
+
+    def leg(side):
+        x = -1 if side == "Left" else 1
+        thigh_mat = m("Skin") if body.skirt else m("Bottom")
+        foot = bone(side + "Foot", [0, -L, 0],
+                    meshes=[mesh("Mesh", "Box", [0, -ankle * 0.5, 0.035 * sz], [0.09 * w ** 0.5, ankle, 0.2 * sz], m("Shoes"))])
+        lower = bone(side + "LowerLeg", [0, -L, 0], meshes=[limb_mesh(L, 0.095 * w ** 0.5, thigh_mat)], children=[foot])
+        return bone(side + "UpperLeg", [x * 0.075 * w, -drop, 0], meshes=[limb_mesh(L, 0.12 * w ** 0.6, thigh_mat)],
+                    children=[lower])
+
+    # Head and what is on it.
+    head_meshes = [mesh("Mesh", "Sphere", [0, head * 0.45, 0.01 * sz], [head * 0.82, head, head * 0.88], m("Skin"))]
+    if body.hair == "short":
+        head_meshes.append(mesh("Hair", "Box", [0, head * 0.82, -0.015 * sz], [head * 0.86, head * 0.3, head * 0.92], m("Hair")))
+    elif body.hair == "spiky":
+        head_meshes.append(mesh("Hair", "Box", [0, head * 0.9, -0.01 * sz], [head * 0.8, head * 0.42, head * 0.86], m("Hair")))
+    elif body.hair == "long":
+        head_meshes.append(mesh("Hair", "Box", [0, head * 0.8, -0.02 * sz], [head * 0.9, head * 0.32, head * 0.95], m("Hair")))
+        head_meshes.append(mesh("HairBack", "Box", [0, head * 0.3, -head * 0.38], [head * 0.9, head * 0.95, head * 0.2], m("Hair")))
+    elif body.hair == "bun":
+        head_meshes.append(mesh("Hair", "Box", [0, head * 0.8, -0.02 * sz], [head * 0.86, head * 0.28, head * 0.92], m("Hair")))
+        head_meshes.append(mesh("Bun", "Sphere", [0, head * 0.85, -head * 0.42], [head * 0.38, head * 0.38, head * 0.38], m("Hair")))
+    if body.beard:
+        head_meshes.append(mesh("Beard", "Box", [0, head * 0.08, head * 0.36], [head * 0.5, head * 0.3, head * 0.12], m("Hair")))
+    eyes = [bone(side + "Eye", [x * 0.05 * sz * body.head, head * 0.52, head * 0.42],
+                 meshes=[mesh("Mesh", "Sphere", [0, 0, 0], [0.035 * sz, 0.04 * sz, 0.02 * sz], "characters/Eye")])
+            for side, x in (("Left", -1), ("Right", 1))]
+    head_bone = bone("Head", [0, head_pivot, 0], meshes=head_meshes, children=eyes)
+    neck_bone = bone("Neck", [0, neck, 0], meshes=[limb_mesh(-head_pivot, 0.07 * w ** 0.5, m("Skin"))], children=[head_bone])
+    chest_bone = bone("Chest", [0, spine, 0],
+                      meshes=[mesh("Mesh", "Box", [0, neck * 0.45, 0], [0.26 * w, neck * 0.98 + 0.02, 0.16 * w], m("Top"))],
+                      children=[neck_bone, arm("Left"), arm("Right")])
+    spine_bone = bone("Spine", [0, 0.07 * sz, 0],
+                      meshes=[mesh("Mesh", "Box", [0, spine * 0.5, 0], [0.23 * w, spine + 0.02, 0.15 * w], m("Top"))],
+                      children=[chest_bone])
+    hips_meshes = [mesh("Mesh", "Box", [0, 0, 0], [0.25 * w, 0.14 * sz, 0.16 * w], m("Bottom"))]
+    if body.skirt:
+        hips_meshes.append(mesh("Skirt", "Box", [0, -0.07 * sz, 0], [0.34 * w, 0.2 * sz, 0.24 * w], m("Bottom")))
+    if body.belt:
+        hips_meshes.append(mesh("Belt", "Box", [0, 0.06 * sz, 0], [0.26 * w, 0.035 * sz, 0.17 * w], m(body.belt)))
+    hips_y = drop + 2 * L + ankle
+    hips = bone("Hips", [0, hips_y, 0], meshes=hips_meshes, children=[spine_bone, leg("Left"), leg("Right")])
+    template = {
+        "id": body.name.lower(), "name": body.name,
+        "components": [
+            {"type": "engine::Animator", "controller": "controller:" + body.controller},
+            {"type": "engine::LookAtIK", "solver": {"IKPositionWeight": 0}},
+            {"type": "engine::FullBodyBipedIK"},
+            {"type": "engine::GrounderFBBIK"},
+        ],
+        "children": [{"name": "Model", "components": [{"type": "engine::Animator"}], "children": [hips]}],
+    }
+    return template, hips_y
+
+
+def hand_pose(name, curl):
+    """A pose of both hands' fingers for HandPoser; `curl` per finger in degrees."""
+    children = []
+    for side, sign in (("Left", 1), ("Right", -1)):
+        for finger in FINGERS:
+            a = curl[finger]
+            children.append({"name": side + finger + "Proximal", "transform": {"rotation": [0, 0, sign * a]},
+                             "children": [{"name": side + finger + "Intermediate", "transform": {"rotation": [0, 0, sign * (a + 10)]}}]})
+    return {"id": "pose", "name": name, "children": children}
+
+
+# ---------------------------------------------------------------------------------------------------------
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def material(color):
+    return json.dumps({"shader": "Standard", "color": [round(c, 3) for c in color] + [1]}) + "\n"
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--content", default=os.path.join(here, "..", "..", "content"))
+    args = parser.parse_args()
+    content = os.path.abspath(args.content)
+
+    for clip in make_clips():
+        clip.write(os.path.join(content, "anim", "clips"))
+    controllers = os.path.join(content, "anim", "controllers")
+    write_controller(controllers, "Player", player_controller(),
+                     "The player: motor, combat, mini-game and carrying states, and the action layer.")
+    write_controller(controllers, "Fighter", fighter_controller(),
+                     "Computer-controlled fighters: motor and combat states, and the action layer.")
+    write_controller(controllers, "Npc", npc_controller(),
+                     "Story characters: locomotion by \"Forward\", reactions, being carried, and the action layer.")
+
+    templates = os.path.join(content, "templates", "characters")
+    materials = os.path.join(content, "materials", "characters")
+    write(os.path.join(materials, "Eye.json"), material(EYE))
+    for body in CHARACTERS:
+        template, hips_y = build_character(body)
+        header = ("// Generated by tools/anim/make_characters.py; change the script, not this file.\n// %s. Hips %.3f above the feet.\n"
+                  % (body.about[0].upper() + body.about[1:], hips_y))
+        write(os.path.join(templates, body.name + ".json"), header + json.dumps(template, indent=1) + "\n")
+        for part, color in body.colors.items():
+            write(os.path.join(materials, body.name + part + ".json"), material(color))
+    grip = hand_pose("HandPoseGrip", {"Thumb": 40, "Index": 80, "Middle": 85, "Ring": 85, "Little": 80})
+    hold = hand_pose("HandPoseHold", {"Thumb": 25, "Index": 40, "Middle": 45, "Ring": 45, "Little": 40})
+    for pose in (grip, hold):
+        write(os.path.join(templates, pose["name"] + ".json"),
+              "// Generated by tools/anim/make_characters.py: a finger pose of both hands for engine::HandPoser.\n"
+              + json.dumps(pose, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()
