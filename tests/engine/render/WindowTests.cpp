@@ -20,6 +20,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/GameWindow.h"
+#include "engine/render/PostEffects.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Screen.h"
 
@@ -258,6 +259,44 @@ TEST_F(WindowTest, MouseTouchKeysAndWindowEventsReachTheGame) {
   Push(quit);
   EXPECT_TRUE(StepUntil(run, 5, [] { return engine::Application::QuitRequested(); }));
   EXPECT_FALSE(run.Step());
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(WindowTest, PostEffectsColourTheSceneButNotTheInterface) {
+  const auto dir = TempDir("post");
+  oak::GameRun run(WindowRun("WindowSample", dir / "data"));
+  ASSERT_TRUE(run.Start());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(run.Step());
+  engine::RenderSystem* renderer = run.Window()->Renderer();
+  const auto capture = [&](engine::PostEffects effects) {
+    renderer->SetPostEffectsSource([effects] { return effects; });
+    renderer->DrawFrame();
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels = renderer->ReadPixels(width, height);
+    return [pixels = std::move(pixels), width](int x, int y) {
+      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+      return Rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+  };
+  const auto sky = oaktest::Near({0x8C, 0xC4, 0xF0}, 2);
+  const auto button = oaktest::Near({0x3C, 0x78, 0xD8}, 3);
+
+  const auto plain = capture({});
+  EXPECT_TRUE(sky(plain(900, 560)));
+  engine::PostEffects grey;
+  grey.saturation = 0;
+  const auto greyed = capture(grey);
+  const Rgb g = greyed(900, 560);
+  EXPECT_LE(std::max({g.r, g.g, g.b}) - std::min({g.r, g.g, g.b}), 2) << "no colour left in the sky";
+  EXPECT_TRUE(button(greyed(1040, 90))) << "the interface is drawn after the pass";
+  engine::PostEffects dark;
+  dark.exposure = -1;
+  EXPECT_NEAR(capture(dark)(900, 560).b, 0xF0 / 2, 2) << "one stop down halves the light";
+  engine::PostEffects vignette;
+  vignette.vignette = 1;
+  const auto framed = capture(vignette);
+  EXPECT_LT(framed(5, 600).b, 0xF0 / 2) << "the vignette darkens the edge";
+  EXPECT_GT(framed(640, 600).b, 0xF0 - 20) << "and leaves the middle";
   std::filesystem::remove_all(dir);
 }
 
