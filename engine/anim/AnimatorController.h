@@ -24,7 +24,7 @@
 // Conditions: [bool, true|false], [trigger], [float, ">"|"<", number], [int, ">"|"<"|"=="|"!=", number].
 // Transitions: "exitTime" (normalised; none when absent), "duration" (seconds, 0.1 by default; a share of
 // the source state's length with "fixedDuration": false), "offset" (normalised start time of the target),
-// "interruption": "none" | "source" | "destination" (whose transitions may cut into the fade).
+// "interruption": "none" | "source" | "destination" (whose other transitions may cut into the fade).
 
 #include <cstdint>
 #include <memory>

@@ -194,7 +194,7 @@ void AnimatorGraph::ApplyRequest(int li, const StateRequest& r) {
   float seconds = r.duration;
   if (!r.fixed && playing) seconds = r.duration * StateLength(li, layer.playing.back().state);
   const float offset = r.fixed ? r.offset / StateLength(li, r.state) : r.offset;
-  StartFade(li, r.state, seconds, offset, TransitionInterruption::None);
+  StartFade(li, r.state, seconds, offset, nullptr);
 }
 
 bool AnimatorGraph::TryTransitions(int li) {
@@ -206,7 +206,7 @@ bool AnimatorGraph::TryTransitions(int li) {
     if (!ConditionsHold(t)) continue;
     ConsumeTriggers(t);
     const float seconds = t.fixedDuration ? t.duration : t.duration * StateLength(li, current.state);
-    StartFade(li, t.destination, seconds, t.offset, TransitionInterruption::None);
+    StartFade(li, t.destination, seconds, t.offset, &t);
     return true;
   }
   const StateInstance* source = nullptr;
@@ -219,11 +219,13 @@ bool AnimatorGraph::TryTransitions(int li) {
   if (!source) return false;
   const StateInstance from = *source;
   for (const StateTransition& t : desc.states[static_cast<std::size_t>(from.state)].transitions) {
+    // A fade is not cut short by the transition that started it, nor by one to where it goes anyway.
+    if (layer.fading && (&t == layer.activeTransition || t.destination == current.state)) continue;
     if (t.hasExitTime && !ExitTimeReached(li, from, t)) continue;
     if (!ConditionsHold(t)) continue;
     ConsumeTriggers(t);
     const float seconds = t.fixedDuration ? t.duration : t.duration * StateLength(li, from.state);
-    StartFade(li, t.destination, seconds, t.offset, t.interruption);
+    StartFade(li, t.destination, seconds, t.offset, &t);
     return true;
   }
   return false;
@@ -263,7 +265,7 @@ bool AnimatorGraph::ExitTimeReached(int li, const StateInstance& inst, const Sta
   return std::floor(inst.time - e) > std::floor(inst.previous - e);
 }
 
-void AnimatorGraph::StartFade(int li, int state, float seconds, float offset, TransitionInterruption interruption) {
+void AnimatorGraph::StartFade(int li, int state, float seconds, float offset, const StateTransition* transition) {
   LayerPlayback& layer = layers[static_cast<std::size_t>(li)];
   if (seconds <= 0 || layer.playing.empty()) {
     Switch(li, state, offset);
@@ -281,7 +283,8 @@ void AnimatorGraph::StartFade(int li, int state, float seconds, float offset, Tr
   layer.fading = true;
   layer.fadeElapsed = 0;
   layer.fadeDuration = seconds;
-  layer.interruption = interruption;
+  layer.interruption = transition ? transition->interruption : TransitionInterruption::None;
+  layer.activeTransition = transition;
   while (layer.playing.size() > kMaxPlaying) {
     Exit(li, layer.playing.front());
     layer.playing.erase(layer.playing.begin());

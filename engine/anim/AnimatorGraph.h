@@ -45,6 +45,7 @@ struct LayerPlayback {
   float fadeDuration = 0;  ///< seconds of animator time
   float fadeElapsed = 0;
   TransitionInterruption interruption = TransitionInterruption::None;
+  const StateTransition* activeTransition = nullptr;  ///< the transition the fade came from, if any
   std::optional<StateRequest> request;
 };
 
@@ -120,7 +121,7 @@ struct AnimatorGraph {
   bool ConditionsHold(const StateTransition& t) const;
   void ConsumeTriggers(const StateTransition& t);
   bool ExitTimeReached(int layerIndex, const StateInstance& inst, const StateTransition& t) const;
-  void StartFade(int layerIndex, int state, float seconds, float offset, TransitionInterruption interruption);
+  void StartFade(int layerIndex, int state, float seconds, float offset, const StateTransition* transition);
   void Switch(int layerIndex, int state, float offset);
   void ApplyRequest(int layerIndex, const StateRequest& r);
   void Exit(int layerIndex, const StateInstance& inst);

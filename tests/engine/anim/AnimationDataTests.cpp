@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -158,6 +159,29 @@ std::string CaseName(const ::testing::TestParamInfo<DataCase>& info) { return in
 
 INSTANTIATE_TEST_SUITE_P(Controllers, ControllerData, ::testing::ValuesIn(kControllerCases), CaseName);
 INSTANTIATE_TEST_SUITE_P(Clips, ClipData, ::testing::ValuesIn(kClipCases), CaseName);
+
+TEST(AnimationCurveData, KeysReadFromDataShapeTheCurve) {
+  const auto read = [](const char* text, AnimationCurve& out) {
+    reflect::LoadContext ctx("test");
+    reflect::Codec<AnimationCurve>::Read(out, reflect::Json::parse(text), ctx, "/Curve");
+    return ctx.Errors().empty() ? std::string() : ctx.Errors()[0].path + ": " + ctx.Errors()[0].message;
+  };
+  AnimationCurve linear;
+  EXPECT_EQ(read("[[0, 0], [0.5, 1], [1, 0]]", linear), "");
+  EXPECT_FLOAT_EQ(linear.Evaluate(0.25f), 0.5f);
+  EXPECT_FLOAT_EQ(linear.Evaluate(0.75f), 0.5f);
+  EXPECT_FLOAT_EQ(linear.Evaluate(-1), 0);  // held before the first key and after the last
+  EXPECT_FLOAT_EQ(linear.Evaluate(2), 0);
+  AnimationCurve eased;
+  EXPECT_EQ(read(R"([{"time": 0, "value": 0, "outTangent": 0}, {"time": 1, "value": 1, "inTangent": 0}])", eased), "");
+  EXPECT_FLOAT_EQ(eased.Evaluate(0.5f), 0.5f);
+  EXPECT_LT(eased.Evaluate(0.1f), 0.1f);  // flat at the ends: slower than the straight line there
+  EXPECT_GT(eased.Evaluate(0.9f), 0.9f);
+  AnimationCurve kept = linear;
+  EXPECT_EQ(read("[[0, 0], [0, 1]]", kept), "/Curve/1: curve keys must be in increasing time order (0.000000 after 0.000000)");
+  EXPECT_FLOAT_EQ(kept.Evaluate(0.25f), 0.5f);  // a refused curve leaves the field as it was
+  EXPECT_EQ(read(R"([{"time": 0}])", kept), "/Curve/0: a curve key needs \"time\" and \"value\"");
+}
 
 TEST_F(AnimationData, AFixedFileLoadsAfterARefusal) {
   content.Write("anim/controllers/Fixed.json", R"({ "layers": [ { "states": [ { "name": "S", "clip": "anim:Later" } ] } ] })");

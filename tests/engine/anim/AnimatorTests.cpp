@@ -11,6 +11,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Assets.h"
@@ -281,6 +282,66 @@ constexpr const char* kRecorded = R"({
     { "name": "A", "clip": "anim:ArmDown", "behaviours": [ { "type": "test::Recorder", "label": "A" } ] },
     { "name": "B", "clip": "anim:ArmDown", "behaviours": [ { "type": "test::Recorder", "label": "B" } ] },
     { "name": "C", "clip": "anim:ArmDown", "behaviours": [ { "type": "test::Recorder", "label": "C" } ] } ] } ] })";
+
+TEST_F(AnimatorTest, AnyStateAndInterruptingTransitions) {
+  Controller("Cuts", R"({
+    "parameters": [ { "name": "Go", "type": "bool" }, { "name": "Cut", "type": "bool" }, { "name": "isdead", "type": "bool" } ],
+    "layers": [ { "default": "A", "states": [
+      { "name": "A", "clip": "anim:ArmDown", "transitions": [
+          { "to": "B", "when": [ ["Go", true] ], "duration": 0.5, "interruption": "source" },
+          { "to": "C", "when": [ ["Cut", true] ], "duration": 0.5 } ] },
+      { "name": "B", "clip": "anim:ArmDown", "transitions": [ { "to": "A", "when": [ ["Go", false] ], "duration": 0.5 } ] },
+      { "name": "C", "clip": "anim:ArmDown", "transitions": [ { "to": "A", "when": [ ["Cut", false] ], "duration": 0 } ] },
+      { "name": "Dead", "clip": "anim:Punch" } ],
+    "anyState": [ { "to": "Dead", "when": [ ["isdead", true] ], "duration": 0.25 } ] } ] })");
+  const std::initializer_list<const char*> names = {"A", "B", "C", "Dead"};
+  Animator* a = Make("Cuts");
+  Frames(1);
+  // A fade that lets its source's transitions cut in: A's way to C takes over half-way to B.
+  a->SetBool("Go", true);
+  Frames(2);
+  EXPECT_EQ(Current(*a, names), "B");
+  a->SetBool("Cut", true);
+  Frames(1);
+  EXPECT_EQ(Current(*a, names), "C");
+  a->SetBool("Cut", false);
+  a->SetBool("Go", false);
+  Frames(3);
+  EXPECT_EQ(Current(*a, names), "C");  // its own fade cannot be cut: C waits for it to end
+  Frames(1);
+  EXPECT_EQ(Current(*a, names), "A");
+  // Only the source may cut in: B's own way back waits for the fade to end.
+  a->SetBool("Go", true);
+  Frames(1);
+  a->SetBool("Go", false);
+  Frames(2);
+  EXPECT_EQ(Current(*a, names), "B");
+  EXPECT_TRUE(a->IsInTransition(0));
+  Frames(3);
+  EXPECT_EQ(Current(*a, names), "A");
+
+  // From whatever plays, and never into itself again.
+  a->SetBool("isdead", true);
+  Frames(1);
+  EXPECT_EQ(Current(*a, names), "Dead");
+  Frames(4);
+  EXPECT_EQ(Current(*a, names), "Dead");
+  EXPECT_FALSE(a->IsInTransition(0));
+  EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+}
+
+TEST_F(AnimatorTest, UnscaledAnimatorsPlayWhileTheGameIsPaused) {
+  Controller("Graph", kGraph);
+  Animator* scaled = Make("Graph");
+  Animator* unscaled = Make("Graph");
+  unscaled->updateMode = AnimatorUpdateMode::UnscaledTime;
+  Frames(1);
+  Time::SetTimeScale(0);
+  Frames(4);
+  EXPECT_EQ(scaled->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+  EXPECT_EQ(unscaled->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+  Time::SetTimeScale(1);
+}
 
 TEST_F(AnimatorTest, StateBehavioursGetEnterUpdateMoveAndExitInOrder) {
   Controller("Recorded", kRecorded);
