@@ -84,7 +84,7 @@ float AnimatorGraph::StateLength(int layer, int state) const {
   return std::max(length, 1e-4f);
 }
 
-float AnimatorGraph::StateSpeed(int /*state*/, const ControllerState& s) const {
+float AnimatorGraph::StateSpeed(const ControllerState& s) const {
   float speed = s.speed;
   if (s.speedParameter >= 0) speed *= parameters[static_cast<std::size_t>(s.speedParameter)].f;
   return speed;
@@ -149,7 +149,7 @@ void AnimatorGraph::AdvanceLayer(int li, float step) {
     inst.entered = false;
     inst.previous = inst.time;
     const ControllerState& s = desc.states[static_cast<std::size_t>(inst.state)];
-    inst.time += step * StateSpeed(inst.state, s) / StateLength(li, inst.state);
+    inst.time += step * StateSpeed(s) / StateLength(li, inst.state);
     if (inst.time > inst.previous && !s.motions.empty()) {
       int motion = 0;
       if (s.motions.size() > 1) {

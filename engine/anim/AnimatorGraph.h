@@ -93,7 +93,7 @@ struct AnimatorGraph {
   std::vector<PlayedRange> played;
 
   float StateLength(int layer, int state) const;
-  float StateSpeed(int state, const ControllerState& s) const;
+  float StateSpeed(const ControllerState& s) const;
   AnimatorStateInfo Info(int layer, const StateInstance& instance) const;
   /// Weights of a state's motions by its blend parameter (sum 1), into `out` (size of the motions).
   void MotionWeights(const ControllerState& s, std::vector<float>& out) const;
@@ -106,7 +106,7 @@ struct AnimatorGraph {
   /// Exit calls for every playing state (the graph is being dropped).
   void CollectExitAll();
 
-  /// Blended local pose per target (rest where nothing plays); `animated` marks the properties written.
+  /// Blended local pose per target (its rest pose where nothing plays).
   void SamplePose(float humanScale, std::vector<Quat>& rotations, std::vector<Vec3>& positions,
                   std::vector<Vec3>& scales) const;
   /// Root motion of this pass in the body's frame (reference scale) and the turn in degrees.
