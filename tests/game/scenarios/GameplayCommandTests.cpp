@@ -1,0 +1,55 @@
+// The shipped gameplay script played by the oakrill command, as a developer or CI runs it, and the
+// stored keys it leaves as `oakrill prefs` prints them.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result Oakrill(const std::string& args) {
+  const std::string command = std::string(OAKRILL_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(GameplayCommand, TheNextScriptWinsLevelZeroAndStoresTheNextLevelAndTheUnlock) {
+  const auto data = std::filesystem::temp_directory_path() / ("oak-gameplay-next-" + std::to_string(getpid()));
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  // Stored by the level selection in a whole-game run; without it, Next after any level is "the last".
+  std::ofstream(data / "prefs.json") << R"({"TotalLevels": 10})";
+
+  const std::string content = OAK_CONTENT_DIR;
+  const Result run = Oakrill("--headless --scene Gameplay --content " + content + " --data-dir " + data.string() +
+                             " --autoplay " + content + "/autoplay/gameplay-next.json");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::size_t start = run.output.find("Pop Quiz Activity Start\n");
+  const std::size_t completed = run.output.find("Pop Quiz Activity Completed\n");
+  ASSERT_NE(start, std::string::npos) << run.output;
+  ASSERT_NE(completed, std::string::npos) << run.output;
+  EXPECT_LT(start, completed);
+  EXPECT_EQ(run.output.find("autoplay:"), std::string::npos) << run.output;
+
+  const Result prefs = Oakrill("prefs --data-dir " + data.string());
+  EXPECT_EQ(prefs.status, 0);
+  EXPECT_NE(prefs.output.find("Activity=1\n"), std::string::npos) << prefs.output;
+  EXPECT_NE(prefs.output.find("UnlockLevel=1\n"), std::string::npos) << prefs.output;
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
