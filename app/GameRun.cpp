@@ -15,7 +15,7 @@
 
 namespace oak {
 
-const char* const kFirstScene = "Sample";
+const char* const kFirstScene = "Boot";
 
 GameRun::GameRun(RunOptions options) : m_options(std::move(options)) {}
 

@@ -66,7 +66,7 @@ TEST(Commands, CheckPassesOnShippedContentAndNamesEachBrokenPlace) {
 TEST(Commands, AHeadlessRunStoresPreferencesThatPrefsPrintsSorted) {
   const auto data = TempDir("data");
   std::ofstream(data / "prefs.json") << R"({"Zeta": 1, "Alpha": -3})";
-  const Result run = Oakrill("--headless --quiet --frames 5 --content " + std::string(OAK_CONTENT_DIR) + " --data-dir " + data.string());
+  const Result run = Oakrill("--headless --quiet --frames 5 --scene Sample --content " + std::string(OAK_CONTENT_DIR) + " --data-dir " + data.string());
   EXPECT_EQ(run.status, 0) << run.output;
   const Result prefs = Oakrill("prefs --data-dir " + data.string());
   EXPECT_EQ(prefs.status, 0);

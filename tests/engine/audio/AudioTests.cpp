@@ -285,8 +285,11 @@ TEST(ShippedSoundsTest, EveryShippedSoundLoads) {
   engine::Runtime rt;
   engine::RegisterAudioTypes(engine::reflect::Registry::Global());
   int loaded = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(OAK_CONTENT_DIR) + "/sounds")) {
-    const std::string name = entry.path().stem().string();
+  const std::filesystem::path root = std::string(OAK_CONTENT_DIR) + "/sounds";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const auto extension = entry.path().extension();
+    if (!entry.is_regular_file() || (extension != ".json" && extension != ".wav")) continue;
+    const std::string name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
     engine::reflect::LoadContext ctx("test");
     auto clip = engine::AudioClip::Load(name, ctx);
     for (const auto& e : ctx.Errors()) ADD_FAILURE() << e.Format();
