@@ -35,7 +35,12 @@ struct SceneManager::Pending {
 };
 
 SceneManager::SceneManager() = default;
-SceneManager::~SceneManager() = default;
+SceneManager::~SceneManager() {
+  // Subsystems go after the Runtime has freed every object, the staged ones of unfinished loads
+  // included: let go of those without discarding them a second time.
+  for (auto& p : m_pending)
+    if (p->builder) p->builder->TakeRoots();
+}
 
 SceneManager& SceneManager::Current() {
   Runtime& rt = Runtime::Current();

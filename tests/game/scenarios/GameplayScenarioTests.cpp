@@ -173,6 +173,16 @@ TEST_F(GameplayScenario, TheClassroomLoadsOnTopBehindItsBarAndPercentageThenTheC
   EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
+TEST_F(GameplayScenario, ARunThatEndsWhileTheClassroomIsStillLoadingEndsCleanly) {
+  // A window closed, or a script ending, in the middle of a load: the staged objects go once.
+  ASSERT_TRUE(Start({{"Activity", 5}}));
+  StepUntil([] { return false; }, 2.0 / 60);
+  ASSERT_TRUE(Shown("Canvas/EnvironmentLoading"));
+  ASSERT_EQ(engine::SceneManager::GetSceneByName("Classroom"), nullptr);
+  m_run.reset();
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
 class StoredLevel : public GameplayScenario, public ::testing::WithParamInterface<ClassroomLevel> {};
 
 TEST_P(StoredLevel, SwitchesOnItsActivityAloneAndPlacesThePlayer) {
