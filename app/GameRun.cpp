@@ -12,6 +12,8 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/services/AdNetworkSettings.h"
 
 namespace oak {
 
@@ -56,6 +58,9 @@ bool GameRun::Start() {
     }
     m_driver = m_runtime->AddSubsystem(std::move(driver));
   }
+  // The ad network is simulated; in a window its ads wait for the player's tap.
+  const auto adsBase = m_options.headless ? engine::AdNetworkSettings() : engine::AdNetworkSettings::ForWindow();
+  engine::AdNetwork::Configure(engine::AdNetworkSettings::Load(m_options.adsSettings, m_options.adsOptions, adsBase));
   InstallSubsystems(*m_runtime);
   if (m_window && !m_window->Install(*m_runtime)) return false;
 

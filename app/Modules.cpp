@@ -23,6 +23,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/AdNetwork.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/TweenTypes.h"
@@ -55,11 +56,12 @@ void RegisterAllTypes(engine::reflect::Registry& registry) {
 }
 
 void InstallSubsystems(engine::Runtime& runtime) {
-  (void)runtime;  // the subsystems below belong to the current Runtime; they are made in this order
+  // The subsystems of `runtime` (the current one), made in the order their hooks run.
   engine::InputSystem::Current();
   engine::EventSystem::Current();
   // Taps that miss the interface land on the collider under them, seen from the main camera.
   engine::EventSystem::SetWorldPicker(engine::PickWorldObject);
+  engine::AdNetwork::Install(runtime);
   engine::PhysicsSystem::Current();
   engine::NavSystem::Current();
   engine::TweenSystem::Current();

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace oak {
 
@@ -18,6 +19,8 @@ struct RunOptions {
   std::string logFile;
   std::string autoplay;
   bool quiet = false;
+  std::string adsSettings;               ///< settings file of the simulated ad network
+  std::vector<std::string> adsOptions;   ///< key=value settings over it
   // Window runs only.
   bool fullscreen = false;
   std::string screenshot;  ///< PNG written at screenshotAt seconds

@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
   cli.add_option("--autoplay", o.autoplay, "Play the JSON script FILE of timed inputs (ends the run when it ends)")
       ->check(CLI::ExistingFile);
   cli.add_flag("--quiet", o.quiet, "Do not echo the log to stderr");
+  cli.add_option("--ads-settings", o.adsSettings, "Settings FILE of the simulated ad network (ad units, fill, delays, links)")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--ads", o.adsOptions, "One ad network setting KEY=VALUE over the file (repeatable)");
   cli.add_flag("--fullscreen", o.fullscreen, "Start the window full screen (F11 switches)")->excludes(headless);
   auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window's picture to FILE (also F12)")
                    ->excludes(headless);

@@ -36,7 +36,7 @@ TEST(Commands, HelpListsEveryOption) {
   const Result r = Oakrill("--help");
   EXPECT_EQ(r.status, 0);
   for (const char* option : {"--headless", "--fps", "--seed", "--data-dir", "--content", "--scene", "--seconds", "--frames",
-                             "--log", "--autoplay", "check", "prefs"})
+                             "--log", "--autoplay", "--fullscreen", "--screenshot", "--at", "--ads-settings", "--ads", "check", "prefs", "save"})
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
