@@ -5,11 +5,12 @@
 #include "game/frame/save/SaveTypes.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/minigames/MinigamesTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/sample/SampleTypes.h"
 #include "game/story/StoryTypes.h"
 
 namespace game {
 
-void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); RegisterSaveTypes(registry); RegisterStoryTypes(registry); RegisterAdsTypes(registry); RegisterMinigamesTypes(registry); RegisterFrontendTypes(registry); }
+void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); RegisterSaveTypes(registry); RegisterStoryTypes(registry); RegisterAdsTypes(registry); RegisterMinigamesTypes(registry); RegisterFrontendTypes(registry); RegisterPlayerTypes(registry); }
 
 }  // namespace game

@@ -1,0 +1,78 @@
+#include "game/player/Grounder.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/reflect/Codec.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Content.h"
+
+namespace Tavik {
+
+bool Grounder::Grounded(engine::Transform& m_Transform, float m_GroundCheckDistance, float m_GroundCheckDistanceOffset,
+                        engine::LayerMask GroundMask, CharacterController* /*m_CharacterController*/) {
+  using namespace engine;
+  const Vec3 p = m_Transform.GetPosition();
+  const Quat rotation = m_Transform.GetRotation();
+  const float length = m_GroundCheckDistance + m_GroundCheckDistanceOffset;
+  const Vec3 down(0, -1, 0);
+  float heightSum = p.y;
+  Vec3 normalSum(0);
+  int hits = 0;
+  if (Debuging) m_debugRays.clear();
+  for (const Vec3& offset : GroundCheckOffset) {
+    const Vec3 origin = p + Vec3(0, m_GroundCheckDistance, 0) + rotation * offset;
+    RaycastHit hit;
+    const bool found = length > 0 && Physics::Raycast(origin, down, hit, length, GroundMask, QueryTriggerInteraction::Ignore);
+    if (found) {
+      heightSum += hit.point.y;
+      normalSum += hit.normal;
+      ++hits;
+    } else {
+      heightSum += p.y;
+    }
+    if (Debuging) m_debugRays.push_back({origin, found ? hit.point : origin + down * length, found});
+  }
+  if (hits == 0) return false;
+
+  const float dt = Time::DeltaTime();
+  const float count = static_cast<float>(GroundCheckOffset.size());
+  const float targetHeight = heightSum / (count + 1);
+  const float glide = math::Clamp01(1 - std::exp(-PositionSpeed * dt));
+  m_Transform.SetPosition({p.x, p.y + (targetHeight - p.y) * glide, p.z});
+  if (HandleRotation) {
+    const Vec3 averageNormal = normalSum / count;
+    const Quat target = math::FromToRotation(m_Transform.Up(), averageNormal) * rotation;
+    m_Transform.SetRotation(math::Slerp(rotation, target, dt * RotationSpeed));
+  }
+  return true;
+}
+
+std::shared_ptr<Grounder> Grounder::Load(const std::string& name, engine::reflect::LoadContext& outer) {
+  std::string why;
+  const auto path = engine::Content::JsonPath("player/grounders", name, &why);
+  if (!path) {
+    outer.Error("", why);
+    return nullptr;
+  }
+  engine::reflect::LoadContext ctx(*path);
+  auto grounder = std::make_shared<Grounder>();
+  if (auto json = engine::Content::ReadJson(*path, ctx)) engine::reflect::ReadRecord(typeid(Grounder), grounder.get(), *json, ctx, "");
+  for (const auto& e : ctx.Errors()) outer.Error("", e.Format());
+  return ctx.HasErrors() ? nullptr : grounder;
+}
+
+void Grounder::Register(engine::reflect::Registry& r) {
+  r.Record<Grounder>("Tavik::Grounder")
+      .Field("HandleRotation", &Grounder::HandleRotation)
+      .Field("PositionSpeed", &Grounder::PositionSpeed)
+      .Field("RotationSpeed", &Grounder::RotationSpeed)
+      .Field("GroundCheckOffset", &Grounder::GroundCheckOffset)
+      .Field("Debuging", &Grounder::Debuging);
+  engine::Assets::RegisterKind(kAssetKind, [](const std::string& name, engine::reflect::LoadContext& ctx)
+                                               -> std::shared_ptr<engine::Asset> { return Load(name, ctx); });
+}
+
+}  // namespace Tavik
