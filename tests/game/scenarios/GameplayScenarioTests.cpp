@@ -31,15 +31,17 @@
 
 namespace {
 
-// The classroom's levels while they are timed stand-ins (content/scenes/Classroom.json): each ends by
-// itself a few seconds after it starts. A level that gets its mini-game changes its row here.
+// The classroom's levels (content/scenes/Classroom.json). Level 0 is the pop quiz, played through in
+// tests/game/minigames; the others are timed stand-ins that end by themselves a few seconds after they
+// start, the one at 10 outside the game's levels. A level that gets its mini-game changes its row here.
 struct ClassroomLevel {
   int index;
   const char* activity;  ///< the activity object's name, which starts its log lines
   bool completes;        ///< false: it fails
 };
 constexpr ClassroomLevel kClassroom[] = {
-    {0, "Pop Quiz", true}, {2, "Blackboard Duel", false}, {5, "Kung-fu Class", true}, {6, "The Exam", true}};
+    {0, "Pop Quiz", true}, {2, "Blackboard Duel", false}, {5, "Kung-fu Class", true},
+    {6, "The Exam", true}, {10, "Timed Stand-in", true}};
 
 const ClassroomLevel* ClassroomLevelOf(int index) {
   for (const ClassroomLevel& level : kClassroom)
