@@ -239,12 +239,22 @@ void SceneBuilder::QueueChildren(GameObject& go, const Json& j, const std::strin
 void SceneBuilder::ResolveReferences() {
   const reflect::Registry& r = reflect::Registry::Global();
   for (auto& ref : m_ctx.PendingReferences()) {
-    auto it = m_ids.find(ref.objectId);
+    // "#id/Child/Path" names an object below the one with the id: the way into a template copy's parts.
+    const std::size_t slash = ref.objectId.find('/');
+    auto it = m_ids.find(ref.objectId.substr(0, slash));
     if (it == m_ids.end()) {
       m_ctx.Error(ref.path, "dangling reference '#" + ref.objectId + "': no object has that id in this file");
       continue;
     }
     GameObject* go = it->second;
+    if (slash != std::string::npos) {
+      Transform* below = go->GetTransform()->Find(ref.objectId.substr(slash + 1));
+      if (!below) {
+        m_ctx.Error(ref.path, "dangling reference '#" + ref.objectId + "': nothing below that object has that path");
+        continue;
+      }
+      go = below->GetGameObject();
+    }
     Component* named = nullptr;
     if (!ref.typeName.empty()) {
       const reflect::TypeInfo* type = r.Find(ref.typeName);

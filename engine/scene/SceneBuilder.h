@@ -6,7 +6,8 @@
 // An object: { "id", "name", "tag", "layer", "active", "transform": { "position", "rotation", "scale" },
 //              "components": [ { "type": "Quiz", "enabled": true, <fields> } ], "children": [ ... ] }
 // or a template copy: { "template": "Name", "id", "name", ..., "components": [...], "children": [...] }
-// whose other keys override the template's root and add to it.
+// whose other keys override the template's root and add to it. References name an object by id
+// ("#id", "#id:Type") or one below it by a path of names ("#id/Model/Hips:Type").
 
 #include <functional>
 #include <string>
