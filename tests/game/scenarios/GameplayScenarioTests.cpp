@@ -23,7 +23,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/frame/GameManager.h"
@@ -172,6 +174,13 @@ TEST_F(GameplayScenario, TheClassroomLoadsOnTopBehindItsBarAndPercentageThenTheC
   EXPECT_EQ(fader->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
   ASSERT_TRUE(StepUntil([&] { return fader->GetComponent<engine::CanvasGroup>()->alpha == 0.0f; }, 2.2));
   EXPECT_FALSE(fader->GetComponent<engine::CanvasGroup>()->blocksRaycasts);
+
+  // By then the level's start has put its hint on the screen, and the controls have faded in.
+  const engine::Rect hint = At("Canvas/HintPanel")->GetComponent<engine::RectTransform>()->ScreenRect();
+  EXPECT_LE(hint.max.y, engine::Screen::Height());
+  EXPECT_GT(hint.min.y, 0);
+  EXPECT_NE(At("Canvas/HintPanel/HintText")->GetComponent<engine::RichText>()->text, "");
+  EXPECT_EQ(At("Canvas/Controls")->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
   EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
@@ -217,9 +226,10 @@ TEST_F(GameplayScenario, ACompletedLevelShowsItsRewardAndUnlocksTheNextLevelOnce
   EXPECT_EQ(Stored("UnlockLevel"), 6);
   EXPECT_EQ(Stored("Activity"), 5);
 
-  // The panel stays until a button is tapped, and nothing ends twice.
+  // The panel stays until a button is tapped, the controls fade out behind it, and nothing ends twice.
   StepUntil([] { return false; }, 2);
   EXPECT_TRUE(Shown("Canvas/MissionComplete"));
+  EXPECT_EQ(At("Canvas/Controls")->GetComponent<engine::CanvasGroup>()->alpha, 0.0f);
   EXPECT_EQ(log.Count("Kung-fu Class Activity Completed"), 1);
   EXPECT_EQ(Stored("UnlockLevel"), 6);
   EXPECT_EQ(Errors(), std::vector<std::string>{});
