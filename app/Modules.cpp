@@ -5,6 +5,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/fx/FxSystem.h"
@@ -14,14 +15,12 @@
 #include "engine/input/InputTypes.h"
 #include "engine/nav/NavRegistration.h"
 #include "engine/nav/NavSystem.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/WorldPicker.h"
 #include "engine/scene/Assets.h"
-#include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/scene/Template.h"
@@ -49,8 +48,6 @@ void RegisterAllTypes(engine::reflect::Registry& registry) {
   engine::RegisterCameraTypes(registry);
   engine::RegisterRenderTypes(registry);
   game::RegisterGameTypes(registry);
-  // Scene files may name layers ("layer": "Water") as the project's layer table does.
-  engine::SceneBuilder::SetLayerResolver([](const std::string& name) { return engine::LayerMask::NameToLayer(name); });
   // The autoplay driver taps interface objects where a player would: at the centre of their rectangle.
   AutoplayDriver::SetInterfaceTapper([](engine::GameObject& go) { return engine::TapObject(go); });
 }
@@ -68,6 +65,7 @@ void InstallSubsystems(engine::Runtime& runtime) {
   engine::AudioSystem::Current();
   engine::FxSystem::Current();
   engine::AnimSystem::Current();
+  engine::CameraSystem::Install(runtime);
   engine::Assets::Current();
   // Last: scene loads asked for during a frame happen after everything else of that frame.
   engine::SceneManager::Current();
