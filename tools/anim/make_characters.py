@@ -472,9 +472,9 @@ def action_layer():
     return {"name": "Action", "weight": 1, "default": "None", "states": states}
 
 
-def params(spec):
+def params(table):
     out = []
-    for name, kind, *default in spec:
+    for name, kind, *default in table:
         p = {"name": name, "type": kind}
         if default:
             p["default"] = default[0]
