@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/ads/AdsTypes.h"
+#include "game/combat/CombatTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/frame/save/SaveTypes.h"
 #include "game/frontend/FrontendTypes.h"
@@ -11,6 +12,6 @@
 
 namespace game {
 
-void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); RegisterSaveTypes(registry); RegisterStoryTypes(registry); RegisterAdsTypes(registry); RegisterMinigamesTypes(registry); RegisterFrontendTypes(registry); RegisterPlayerTypes(registry); }
+void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); RegisterSaveTypes(registry); RegisterStoryTypes(registry); RegisterAdsTypes(registry); RegisterMinigamesTypes(registry); RegisterFrontendTypes(registry); RegisterPlayerTypes(registry); RegisterCombatTypes(registry); }
 
 }  // namespace game
