@@ -27,9 +27,16 @@ using Tavik::CombatMechanics;
 
 constexpr const char* kCombo = R"({
   "parameters": [ { "name": "AttackMode", "type": "bool" }, { "name": "IsAttacking", "type": "bool" },
-                  { "name": "FreezeRotation", "type": "bool" }, { "name": "DamageReceiving", "type": "bool" } ],
+                  { "name": "FreezeRotation", "type": "bool" }, { "name": "DamageReceiving", "type": "bool" },
+                  { "name": "StickToGround", "type": "bool" } ],
   "layers": [ { "name": "Base", "default": "Idle", "states": [
     { "name": "Idle", "clip": "anim:Still" },
+    { "name": "Dodge", "clip": "anim:Still", "behaviours": [
+        { "type": "Tavik::m_Animator_Force", "Range": { "min": 0.5, "max": 1 }, "m_ForceMode": "VelocityChange",
+          "Direction": [0, 0, 0.1] },
+        { "type": "Tavik::m_AnimatorSetBool", "BoolEnterValue": true, "BoolUpdate": true } ] },
+    { "name": "Hurt", "clip": "anim:Still", "behaviours": [
+        { "type": "Tavik::m_AnimatorExitBool", "BoolString": "DamageReceiving" } ] },
     { "name": "Attack1", "clip": "anim:Still", "behaviours": [ { "type": "Tavik::Attack",
         "AttackRange": { "min": 0.3, "max": 0.5 }, "NextAttackTime": 0.6, "NextAttack": "Attack2",
         "hitData": { "Damage": 40, "hitPause": 0.1 } } ] },
@@ -48,6 +55,8 @@ class Driver final : public Behaviour {
     request = false;
   }
 };
+
+bool Near(Vec3 a, Vec3 b) { return math::Distance(a, b) < 1e-4f; }
 
 struct AttackTest : gametest::GameTest {
   Animator* animator = nullptr;
@@ -203,6 +212,35 @@ TEST_F(AttackTest, TurnsToTheNearestEnemyInRangeOnlyOnTheSearchLayers) {
   Request();
   EXPECT_TRUE(Playing("Attack1"));
   EXPECT_NEAR(Heading(), 45, 1e-3f);
+}
+
+TEST_F(AttackTest, ForceFlagAndExitBehavioursOfTheGraph) {
+  auto* body = combat->GetGameObject()->AddComponent<Rigidbody>();
+  body->useGravity = false;
+  combat->GetTransform()->SetEulerAngles({0, 90, 0});
+  animator->Play("Dodge");
+  Frames(1);
+  EXPECT_TRUE(animator->GetBool("StickToGround")) << "enter value";
+  animator->SetBool("StickToGround", false);
+  Frames(1);
+  EXPECT_TRUE(animator->GetBool("StickToGround")) << "the update value is written every pass";
+  Until(0.45f);
+  EXPECT_TRUE(Near(body->GetVelocity(), {0, 0, 0})) << "before the force window";
+  Until(0.7f);
+  const Vec3 v = body->GetVelocity();
+  EXPECT_GT(v.x, 0.1f) << "the push is in the body's own axes";
+  EXPECT_NEAR(v.z, 0, 1e-4f);
+  animator->Play("Idle");
+  Frames(1);
+  EXPECT_FALSE(animator->GetBool("StickToGround")) << "exit value";
+
+  animator->SetBool("DamageReceiving", true);
+  animator->Play("Hurt");
+  Frames(3);
+  EXPECT_TRUE(animator->GetBool("DamageReceiving"));
+  animator->Play("Idle");
+  Frames(1);
+  EXPECT_FALSE(animator->GetBool("DamageReceiving"));
 }
 
 }  // namespace
