@@ -7,23 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include "tests/support/RunCommand.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string output;
-};
+using Result = oaktest::CommandResult;
 
-Result Oakrill(const std::string& args) {
-  const std::string command = std::string(OAKRILL_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+Result Oakrill(const std::string& args) { return oaktest::RunCommand(std::string(OAKRILL_BINARY) + " " + args); }
 
 std::filesystem::path TempDir(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / ("oak-cli-" + name + "-" + std::to_string(getpid()));

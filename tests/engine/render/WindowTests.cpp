@@ -23,6 +23,7 @@
 #include "engine/render/PostEffects.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Screen.h"
+#include "tests/support/RunCommand.h"
 
 using oaktest::Picture;
 using oaktest::Rgb;
@@ -300,20 +301,9 @@ TEST_F(WindowTest, PostEffectsColourTheSceneButNotTheInterface) {
   std::filesystem::remove_all(dir);
 }
 
-struct Result {
-  int status;
-  std::string output;
-};
+using Result = oaktest::CommandResult;
 
-Result Oakrill(const std::string& args) {
-  const std::string command = std::string(OAKRILL_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+Result Oakrill(const std::string& args) { return oaktest::RunCommand(std::string(OAKRILL_BINARY) + " " + args); }
 
 TEST(WindowCommand, ScreenshotOfTheInterfaceSampleShowsTheOpenPanelWhereItBelongs) {
   const auto dir = TempDir("cli");
