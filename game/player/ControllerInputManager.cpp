@@ -5,11 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Registry.h"
+#include "game/combat/CombatMechanics.h"
 #include "game/player/CameraManager.h"
 #include "game/player/CharacterController.h"
-#ifdef OAK_PLAYER_HAS_COMBAT
-#include "game/combat/CombatMechanics.h"
-#endif
 
 namespace Tavik {
 
@@ -21,9 +19,7 @@ void ControllerInputManager::Init() {
   m_Cam = brain ? brain->GetTransform() : nullptr;
   if (!m_Cam) engine::Log::Warning(kNoCameraWarning);
   m_Character = GetGameObject()->GetComponent<CharacterController>();
-#ifdef OAK_PLAYER_HAS_COMBAT
   m_Combat = GetGameObject()->GetComponent<CombatMechanics>();
-#endif
 }
 
 void ControllerInputManager::InputHandler() {
@@ -35,12 +31,7 @@ void ControllerInputManager::InputHandler() {
   const float h = engine::Input::GetAxisRaw("Horizontal");
   const float v = engine::Input::GetAxisRaw("Vertical");
   if (!m_Jump) m_Jump = engine::Input::GetButtonDown("Jump");
-  const bool attack = engine::Input::GetButtonDown("Attack");
-#ifdef OAK_PLAYER_HAS_COMBAT
-  if (CombatMechanics* combat = m_Combat.Get()) combat->AttackInput = attack;
-#else
-  (void)attack;
-#endif
+  if (CombatMechanics* combat = m_Combat.Get()) combat->AttackInput = engine::Input::GetButtonDown("Attack");
 
   if (const engine::Transform* cam = m_Cam.Get()) {
     const Vec3 forward = cam->Forward();
@@ -54,9 +45,7 @@ void ControllerInputManager::InputHandler() {
   if (!m_Run) m_Move *= 0.5f;
 
   if (character) character->Move(m_Move, m_Jump);
-#ifdef OAK_PLAYER_HAS_COMBAT
   if (CombatMechanics* combat = m_Combat.Get()) combat->Attack();
-#endif
   m_Jump = false;
 }
 

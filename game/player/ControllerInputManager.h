@@ -11,11 +11,6 @@
 #include "engine/core/Transform.h"
 #include "game/frame/IUpdateOptimizer.h"
 
-// The combat driver comes from the fights' module; until its header exists attacks go nowhere.
-#if __has_include("game/combat/CombatMechanics.h")
-#define OAK_PLAYER_HAS_COMBAT 1
-#endif
-
 namespace engine::reflect {
 class Registry;
 }
