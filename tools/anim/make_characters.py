@@ -503,12 +503,33 @@ def motor_states(extra_locomotion_transitions=()):
     ]
 
 
-def combat_states():
+# The swings: clip, the next state of the combo, hit window and chaining time (normalised), the damage
+# reaction the victim plays. The windows cover the frames where the fist or foot is out.
+SWINGS = [("Attack1", "Attack2", (0.3, 0.5), 0.45, "Damage1"),
+          ("Attack2", "Attack3", (0.3, 0.5), 0.45, "Damage2"),
+          ("Attack3", "", (0.4, 0.55), 0.5, "Damage1")]
+
+
+def attack(next_state, window, next_time, damage, reaction, push):
+    """The Attack state behaviour: hit window, combo link and a short push forward while the blow lands."""
+    return {"type": "Tavik::Attack", "AttackRange": {"min": window[0], "max": window[1]}, "NextAttackTime": next_time,
+            "NextAttack": next_state, "hitData": {"Damage": damage, "DamageAnimation": reaction, "hitPause": 0.1},
+            "Range": {"min": window[0] - 0.1, "max": window[0] + 0.05}, "m_ForceMode": "VelocityChange",
+            "Direction": [0, 0, push]}
+
+
+def combat_states(damage, combo=True):
+    """Attack states (a three-blow combo, or the first blow alone), damage reactions and death.
+
+    `damage` is the health one blow takes, per swing."""
     out = []
-    for a in ("Attack1", "Attack2", "Attack3"):
-        out.append(state(a, a, transitions=[to("Locomotion", exit_time=0.9, duration=0.15)]))
+    for (name, next_state, window, next_time, reaction), dmg in zip(SWINGS, damage):
+        if not combo and name != "Attack1":
+            continue
+        behaviour = attack(next_state if combo else "", window, next_time, dmg, reaction, 0.05)
+        out.append(state(name, name, behaviours=[behaviour], transitions=[to("Locomotion", exit_time=0.9, duration=0.15)]))
     for d in ("Damage1", "Damage2"):
-        out.append(state(d, d, behaviours=[driver("DamageReceiving", None, 0)],
+        out.append(state(d, d, behaviours=[{"type": "Tavik::m_AnimatorExitBool", "BoolString": "DamageReceiving"}],
                          transitions=[to("Locomotion", exit_time=0.9, duration=0.15)]))
     out.append(state("Dead", "Dead", behaviours=[driver("Interacting", 1)]))
     out.append(one_shot("Push"))
@@ -521,7 +542,7 @@ def player_controller():
     base = motor_states([to("Sneak", when=[("Sneak", True)], duration=0.25),
                          to("GoingBack", when=[("GoingBack", True)], duration=0.25),
                          to("GirlPick", when=[("GirlPick", True)], duration=0.2)])
-    base += combat_states()
+    base += combat_states(damage=[25, 25, 40])
     base += [one_shot("Throw", exit_time=0.95), one_shot("Kick", exit_time=0.95), one_shot("No"),
              one_shot("Punch"), one_shot("Chop"), one_shot("HighKick"), one_shot("Spin"), one_shot("Bow", back="Locomotion")]
     base += [
@@ -545,7 +566,8 @@ def player_controller():
 
 def fighter_controller():
     p = params(MOTOR_PARAMETERS + COMBAT_PARAMETERS)
-    base = motor_states() + combat_states() + [one_shot("No")]
+    # Bullies throw single jabs; the rhythm of their AI paces them.
+    base = motor_states() + combat_states(damage=[10], combo=False) + [one_shot("No")]
     return {"parameters": p,
             "layers": [{"name": "Base", "default": "Locomotion", "states": base,
                         "anyState": [{"to": "Dead", "when": [["isdead", True]], "duration": 0.1}]}, action_layer()]}

@@ -8,17 +8,16 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/fx/FxTypes.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/ik/FullBodyBipedIK.h"
 #include "engine/ik/GrounderFBBIK.h"
 #include "engine/ik/HandPoser.h"
-#include "engine/ik/IkTypes.h"
 #include "engine/ik/LookAtIK.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
+#include "app/Modules.h"
 #include "tests/engine/anim/AnimTestRig.h"
 
 namespace engine {
@@ -34,8 +33,7 @@ struct ShippedCharacters : ::testing::Test {
     Log::SetEchoToStderr(false);
     Content::SetRoot(OAK_CONTENT_DIR);
     rt = animtest::MakeAnimRuntime();
-    RegisterFxTypes(reflect::Registry::Global());
-    RegisterIkTypes(reflect::Registry::Global());
+    oak::RegisterAllTypes(reflect::Registry::Global());
   }
   ~ShippedCharacters() override {
     rt.reset();
@@ -71,7 +69,7 @@ TEST_F(ShippedCharacters, ControllersHaveTheStatesAndParametersTheGameUses) {
                         "Throw", "Kick", "No", "Punch", "Chop", "HighKick", "Spin", "Bow", "Sneak", "Cheat", "GoingBack",
                         "GirlPick", "None", "Talk", "Wave", "Sit", "WriteBoard"})
     EXPECT_TRUE(Has(*player, s)) << s;
-  for (const char* s : {"Attack1", "Attack2", "Dead", "Push", "Damage1", "None"}) EXPECT_TRUE(Has(*fighter, s)) << s;
+  for (const char* s : {"Attack1", "Dead", "Push", "Damage1", "None"}) EXPECT_TRUE(Has(*fighter, s)) << s;
   for (const char* s : {"Hit", "Dodge", "Holding", "No", "Dead", "None", "Talk", "WriteBoard", "KeeperReady"})
     EXPECT_TRUE(Has(*npc, s)) << s;
   // Walking and running carry the body forward.
