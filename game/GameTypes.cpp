@@ -5,6 +5,7 @@
 #include "game/frame/FrameTypes.h"
 #include "game/frame/save/SaveTypes.h"
 #include "game/frontend/FrontendTypes.h"
+#include "game/levels/LevelsTypes.h"
 #include "game/minigames/MinigamesTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/sample/SampleTypes.h"
@@ -12,6 +13,6 @@
 
 namespace game {
 
-void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); RegisterSaveTypes(registry); RegisterStoryTypes(registry); RegisterAdsTypes(registry); RegisterMinigamesTypes(registry); RegisterFrontendTypes(registry); RegisterPlayerTypes(registry); RegisterCombatTypes(registry); }
+void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); RegisterSaveTypes(registry); RegisterStoryTypes(registry); RegisterAdsTypes(registry); RegisterMinigamesTypes(registry); RegisterFrontendTypes(registry); RegisterPlayerTypes(registry); RegisterCombatTypes(registry); RegisterLevelsTypes(registry); }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/input/Input.h"
+#include "engine/physics/LayerTable.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Content.h"
 #include "game/frame/GameManager.h"
@@ -33,6 +34,8 @@ struct PlayerSample : PlayerTest {
 
   PlayerSample() {
     Content::SetRoot(OAK_CONTENT_DIR);
+    // The shipped templates name the project's own layers.
+    EXPECT_TRUE(LayerTable::ReloadProject());
     Scene* scene = Load("PlayerSample");
     if (!scene) {
       for (const std::string& line : log.Texts()) ADD_FAILURE() << line;

@@ -19,9 +19,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Assets.h"
+#include "game/GameTypes.h"
 #include "game/player/CharacterController.h"
 #include "game/player/Grounder.h"
-#include "game/player/PlayerTypes.h"
+
 #include "tests/game/frame/FrameTestSupport.h"
 
 namespace playertest {
@@ -55,7 +56,7 @@ struct PlayerTest : gametest::GameTest {
     RegisterFxTypes(registry);
     RegisterRenderTypes(registry);
     RegisterCameraTypes(registry);
-    game::RegisterPlayerTypes(registry);
+    game::RegisterGameTypes(registry);
     AnimSystem::Current();
     CameraSystem::Install(*rt);
     content.Write("anim/clips/Still.json", R"({ "length": 1, "loop": true, "tracks": [] })");
