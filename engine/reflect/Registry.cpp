@@ -165,6 +165,7 @@ void RegisterCoreTypes(Registry& r) {
   r.ObjectType<GameObject>("engine::GameObject")
       .Method("SetActive", &GameObject::SetActive)
       .Method("SetTag", &GameObject::SetTag)
+      .Method("SetLayer", &GameObject::SetLayer)
       .Method("SetName", &GameObject::SetName);
   r.AbstractComponent<Component>("engine::Component");
   r.AbstractComponent<Transform>("engine::Transform").Base<Component>();

@@ -30,8 +30,11 @@
 #include "engine/ui/Text.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/SceneDataHandler.h"
+#include "tests/game/scenarios/GameplayRun.h"
 
 namespace {
+
+using scenario::Keys;
 
 // The classroom's levels (content/scenes/Classroom.json). Level 0 is the pop quiz, played through in
 // tests/game/minigames; the others are timed stand-ins that end by themselves a few seconds after they
@@ -53,86 +56,10 @@ const ClassroomLevel* ClassroomLevelOf(int index) {
 
 std::string Line(const ClassroomLevel& level, const char* what) { return std::string(level.activity) + what; }
 
-using Keys = std::map<std::string, int>;
-
-class GameplayScenario : public ::testing::Test {
+/// Runs of the classroom's gameplay scene.
+class GameplayScenario : public scenario::GameplayRun {
  protected:
-  GameplayScenario() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_root = std::filesystem::temp_directory_path() /
-             ("oak-gameplay-" + std::string(test->name()) + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(m_root);
-    std::filesystem::create_directories(m_root / "data");
-    engine::Log::SetEchoToStderr(false);
-  }
-  ~GameplayScenario() override {
-    m_run.reset();
-    std::filesystem::remove_all(m_root);
-    engine::Log::SetEchoToStderr(true);
-  }
-
-  /// Starts a run of "Gameplay" with these keys stored before it, played by `script` if one is given.
-  bool Start(const Keys& stored, const std::string& script = "") {
-    std::ofstream prefs(m_root / "data" / "prefs.json");
-    prefs << "{";
-    for (auto it = stored.begin(); it != stored.end(); ++it)
-      prefs << (it == stored.begin() ? "" : ", ") << '"' << it->first << "\": " << it->second;
-    prefs << "}";
-    prefs.close();
-    oak::RunOptions o;
-    o.headless = true;
-    o.seed = 7;
-    o.contentDir = OAK_CONTENT_DIR;
-    o.dataDir = (m_root / "data").string();
-    o.scene = "Gameplay";
-    if (!script.empty()) {
-      std::ofstream(m_root / "script.json") << script;
-      o.autoplay = (m_root / "script.json").string();
-    }
-    m_run = std::make_unique<oak::GameRun>(o);
-    return m_run->Start();
-  }
-
-  /// Steps frames until `done` holds, at most `seconds` of game time; false if it never did.
-  bool StepUntil(const std::function<bool()>& done, double seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
-      if (done()) return true;
-      if (!m_run->Step()) return done();
-    }
-    return done();
-  }
-  bool StepUntilLogged(const std::string& line, double seconds) {
-    return StepUntil([&] { return log.Contains(line); }, seconds);
-  }
-  /// Plays the script to its end; false if it failed or did not end within `seconds`.
-  bool PlayScript(double seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame)
-      if (!m_run->Step()) break;
-    oak::AutoplayDriver* driver = m_run->Driver();
-    if (driver->Failed()) ADD_FAILURE() << driver->Failure();
-    return driver->Finished() && !driver->Failed();
-  }
-
-  static engine::GameObject* At(const std::string& path) { return oak::AutoplayDriver::FindByPath(path); }
-  static bool Shown(const std::string& path) {
-    engine::GameObject* go = At(path);
-    return go && go->ActiveInHierarchy();
-  }
-  static int Stored(const char* key) { return engine::Prefs::GetInt(key); }
-  static int GameplayHandle() {
-    engine::Scene* scene = engine::SceneManager::GetSceneByName("Gameplay");
-    return scene ? scene->Handle() : -1;
-  }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> out;
-    for (const engine::LogLine& line : log.Lines())
-      if (line.level == engine::LogLevel::Error) out.push_back(line.text);
-    return out;
-  }
-
-  engine::LogCapture log;
-  std::filesystem::path m_root;
-  std::unique_ptr<oak::GameRun> m_run;
+  GameplayScenario() : GameplayRun("Gameplay") {}
 };
 
 TEST_F(GameplayScenario, TheClassroomLoadsOnTopBehindItsBarAndPercentageThenTheCoverLifts) {
@@ -307,6 +234,10 @@ TEST_F(GameplayScenario, NextAfterTheLastLevelStoresARandomLevelAndLoadsItsScene
     const ClassroomLevel* drawn = ClassroomLevelOf(level);
     ASSERT_NE(drawn, nullptr) << "level " << level << " plays in Gameplay but the classroom has no activity for it";
     EXPECT_EQ(log.Count(Line(*drawn, " Activity Start")), level == 6 ? 2 : 1);
+  } else if (std::filesystem::exists(std::filesystem::path(OAK_CONTENT_DIR) / "scenes" / (scene + ".json"))) {
+    // Another environment's gameplay scene took this one's place.
+    EXPECT_NE(engine::SceneManager::GetSceneByName(scene), nullptr) << scene;
+    EXPECT_EQ(GameplayHandle(), -1);
   } else {
     // That environment's gameplay scene is not in the content yet: the load was asked for and refused.
     EXPECT_TRUE(log.Contains("scene '" + scene + "' was not loaded")) << scene;
