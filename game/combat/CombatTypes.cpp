@@ -10,6 +10,7 @@
 #include "game/combat/m_Animator_Force.h"
 #include "game/combat/testingAnimator.h"
 #include "game/combat/Attack.h"
+#include "game/combat/CharacterHealth.h"
 #include "game/combat/CombatMechanics.h"
 #include "game/combat/HitBox.h"
 #include "game/combat/HitData.h"
@@ -26,6 +27,7 @@ void RegisterCombatTypes(engine::reflect::Registry& r) {
         .Value("VelocityChange", engine::ForceMode::VelocityChange);
   Tavik::HitData::Register(r);
   Tavik::HitBox::Register(r);
+  Tavik::CharacterHealth::Register(r);
   Tavik::CombatMechanics::Register(r);
   Tavik::Attack::Register(r);
   Tavik::m_Animator_Force::Register(r);
