@@ -14,6 +14,8 @@
 #include "game/combat/CombatMechanics.h"
 #include "game/combat/HitBox.h"
 #include "game/combat/HitData.h"
+#include "game/combat/AIController.h"
+#include "game/combat/AnimatorRotateToTarget.h"
 
 namespace game {
 
@@ -34,6 +36,8 @@ void RegisterCombatTypes(engine::reflect::Registry& r) {
   Tavik::m_AnimatorSetBool::Register(r);
   Tavik::m_AnimatorExitBool::Register(r);
   Tavik::testingAnimator::Register(r);
+  Tavik::AIController::Register(r);
+  Tavik::AnimatorRotateToTarget::Register(r);
 }
 
 }  // namespace game
