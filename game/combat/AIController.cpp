@@ -44,7 +44,15 @@ engine::Routine AIController::FindPlayer() {
 }
 
 void AIController::Update() {
-  if (!Init || IsDead() || !CanMove) return;
+  if (!Init || IsDead() || !CanMove) {
+    // The motor keeps walking on the last move it was given: a fighter that stops fighting (or dies)
+    // is told once to stand, and is left alone after that.
+    if (m_Fighting)
+      if (CharacterController* motor = character.Get()) motor->Move(engine::Vec3(0), false);
+    m_Fighting = false;
+    return;
+  }
+  m_Fighting = true;
   Movement();
   if (CombatMechanics* combat = Combat.Get()) combat->Attack();
 }

@@ -74,6 +74,9 @@ class AIController final : public engine::Behaviour {
   void KeepAgentOnFighter();
   bool IsDead() const;
   engine::Routine FindPlayer();
+
+  /// Fought in the last frame.
+  bool m_Fighting = false;
 };
 
 }  // namespace Tavik

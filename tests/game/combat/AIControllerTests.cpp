@@ -194,6 +194,20 @@ TEST_F(AITest, ChasesTheTargetOverTheNavmeshAndStopsAtTheStoppingDistance) {
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
+TEST_F(AITest, StoppedMidChaseItStandsInsteadOfWalkingOnItsLastMove) {
+  MakePlayerAndFrame({0, 0, 4});
+  MakeFighter({0, 0, -4});
+  ai->StartFight(true);
+  Frames(60);
+  ASSERT_GT(FighterPosition().z, -3.5f) << "the chase got going";
+  ASSERT_FALSE(ai->ReachDestination());
+  ai->StartFight(false);
+  Frames(60);  // the walk winds down
+  const Vec3 stood = FighterPosition();
+  Frames(60);
+  EXPECT_TRUE(Near(FighterPosition(), stood, 0.02f)) << "kept walking after the fight stopped";
+}
+
 TEST_F(AITest, AnAgentFurtherDownIsTakenUpAsADirectChildThatOnlyFollows) {
   MakePlayerAndFrame({0, 0, 4});
   MakeFighter({0, 0, -4}, {.agent = false});
