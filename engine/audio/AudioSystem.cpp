@@ -139,7 +139,7 @@ void AudioSystem::EndFrame() {
     m_backend->UpdateVoice(m_voices[i].id, ParamsOf(m_voices[i], *source));
   }
   ListenerParams listener;
-  if (AudioListener* l = FindObjectOfType<AudioListener>()) {
+  if (AudioListener* l = AudioListener::Current()) {
     listener.position = l->GetTransform()->GetPosition();
     listener.rotation = l->GetTransform()->GetRotation();
   }

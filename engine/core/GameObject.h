@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -52,13 +53,13 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : m_components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed) return t;
+      if (auto* t = As<T>(c.get()); t && !c->m_destroyed) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : m_components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->m_destroyed) out.push_back(t);
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -105,6 +106,17 @@ class GameObject final : public Object {
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
  private:
+  /// `c` as a T, or nullptr. A final class has no subclasses, so comparing the exact type is enough;
+  /// that is a pointer comparison here (the game is one binary, each type has one type_info), where
+  /// dynamic_cast walks the hierarchy comparing type names. Lookups run many times a frame.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>)
+      return &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
+
   friend class Runtime;
   friend class Transform;
   GameObject() = default;

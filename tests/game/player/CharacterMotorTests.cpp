@@ -189,7 +189,9 @@ TEST_F(MotorTest, JumpRisesFallsWithDoubleGravityAndLandsInTheRightState) {
       fell = true;
       EXPECT_FLOAT_EQ(motor->m_GroundCheckDistance, 0.2f) << "the start values once falling";
     }
-    if (body->GetVelocity().y < -3) EXPECT_LT(animator->GetFloat("JumpHeight"), 0) << "follows the fall, damped";
+    if (body->GetVelocity().y < -3) {
+      EXPECT_LT(animator->GetFloat("JumpHeight"), 0) << "follows the fall, damped";
+    }
   }
   EXPECT_TRUE(fell);
   EXPECT_TRUE(motor->m_IsGrounded);
