@@ -471,6 +471,32 @@ TEST_F(AudioSourceTest, TheBackendHearsVolumesMutePositionAndTheGlobalVolume) {
   EXPECT_THAT(volumes, ElementsAre(0.8f, 0.4f));
 }
 
+TEST_F(AudioSourceTest, SoundIsHeardFromTheFirstListenerSwitchedOnUntilItGoes) {
+  MakeSource(ClipOf(2.0))->Play();
+  engine::GameObject* first = engine::GameObject::Create("First");
+  first->GetTransform()->SetPosition(engine::Vec3(1, 0, 0));
+  first->AddComponent<engine::AudioListener>();
+  engine::GameObject* second = engine::GameObject::Create("Second");
+  second->GetTransform()->SetPosition(engine::Vec3(2, 0, 0));
+  second->AddComponent<engine::AudioListener>();
+  m_rt.Frame(kFrame);
+  EXPECT_EQ(Backend().Listener().position, engine::Vec3(1, 0, 0));
+
+  first->SetActive(false);
+  m_rt.Frame(kFrame);
+  EXPECT_EQ(Backend().Listener().position, engine::Vec3(2, 0, 0));
+  first->SetActive(true);  // switched on again: now after the second
+  m_rt.Frame(kFrame);
+  EXPECT_EQ(Backend().Listener().position, engine::Vec3(2, 0, 0));
+
+  engine::Destroy(second);
+  m_rt.Frame(kFrame);
+  EXPECT_EQ(Backend().Listener().position, engine::Vec3(1, 0, 0));
+  engine::Destroy(first);
+  m_rt.Frame(kFrame);
+  EXPECT_EQ(engine::AudioListener::Current(), nullptr);
+}
+
 TEST_F(AudioSourceTest, DestroyingTheSourceEndsItsVoices) {
   AudioSource* s = MakeSource(ClipOf(1.0));
   s->Play();
