@@ -42,4 +42,28 @@ TEST(GameplayCommand, TheNextScriptWinsLevelZeroAndStoresTheNextLevelAndTheUnloc
   std::filesystem::remove_all(data);
 }
 
+TEST(GameplayCommand, TheFightScriptPlayedAfterLevelZeroWinsLevelOneAndUnlocksLevelTwo) {
+  const auto data = std::filesystem::temp_directory_path() / ("oak-gameplay-fight-" + std::to_string(getpid()));
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "prefs.json") << R"({"TotalLevels": 10})";
+  const std::string content = OAK_CONTENT_DIR;
+  const std::string common = " --headless --content " + content + " --data-dir " + data.string();
+
+  // Level 0 won and Next tapped: "Activity" 1 and "UnlockLevel" 1 are stored.
+  const Result quiz = Oakrill("--scene Gameplay --autoplay " + content + "/autoplay/gameplay-next.json" + common);
+  ASSERT_EQ(quiz.status, 0) << quiz.output;
+  // The fight, from the stored level, walked up to and fought to the end.
+  const Result fight = Oakrill("--scene GameplaySchoolyard --autoplay " + content + "/autoplay/fight-win.json" + common);
+  EXPECT_EQ(fight.status, 0) << fight.output;
+  EXPECT_NE(fight.output.find("Schoolyard Scuffle Activity Completed\n"), std::string::npos) << fight.output;
+  EXPECT_EQ(fight.output.find("Schoolyard Scuffle Activity Failed"), std::string::npos) << fight.output;
+  EXPECT_EQ(fight.output.find("autoplay:"), std::string::npos) << fight.output;
+
+  const Result prefs = Oakrill("prefs --data-dir " + data.string());
+  EXPECT_NE(prefs.output.find("UnlockLevel=2\n"), std::string::npos) << prefs.output;
+  EXPECT_NE(prefs.output.find("Activity=2\n"), std::string::npos) << prefs.output;
+  std::filesystem::remove_all(data);
+}
+
 }  // namespace
