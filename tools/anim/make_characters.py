@@ -518,16 +518,22 @@ def attack(next_state, window, next_time, damage, reaction, push):
             "Direction": [0, 0, push]}
 
 
-def combat_states(damage, combo=True):
+# A computer-controlled fighter keeps turning to the player while it winds up, and holds its aim once
+# the blow is on its way.
+TURN_TO_TARGET = {"type": "Tavik::AnimatorRotateToTarget", "RotationSpeed": 5, "Curve": [[0, 1], [0.25, 1], [0.4, 0], [1, 0]]}
+
+
+def combat_states(damage, combo=True, turn_to_target=False):
     """Attack states (a three-blow combo, or the first blow alone), damage reactions and death.
 
-    `damage` is the health one blow takes, per swing."""
+    `damage` is the health one blow takes, per swing; `turn_to_target` puts the AI's turn on the swings."""
     out = []
     for (name, next_state, window, next_time, reaction), dmg in zip(SWINGS, damage):
         if not combo and name != "Attack1":
             continue
         behaviour = attack(next_state if combo else "", window, next_time, dmg, reaction, 0.05)
-        out.append(state(name, name, behaviours=[behaviour], transitions=[to("Locomotion", exit_time=0.9, duration=0.15)]))
+        behaviours = [behaviour, TURN_TO_TARGET] if turn_to_target else [behaviour]
+        out.append(state(name, name, behaviours=behaviours, transitions=[to("Locomotion", exit_time=0.9, duration=0.15)]))
     for d in ("Damage1", "Damage2"):
         out.append(state(d, d, behaviours=[{"type": "Tavik::m_AnimatorExitBool", "BoolString": "DamageReceiving"}],
                          transitions=[to("Locomotion", exit_time=0.9, duration=0.15)]))
@@ -567,7 +573,7 @@ def player_controller():
 def fighter_controller():
     p = params(MOTOR_PARAMETERS + COMBAT_PARAMETERS)
     # Bullies throw single jabs; the rhythm of their AI paces them.
-    base = motor_states() + combat_states(damage=[10], combo=False) + [one_shot("No")]
+    base = motor_states() + combat_states(damage=[10], combo=False, turn_to_target=True) + [one_shot("No")]
     return {"parameters": p,
             "layers": [{"name": "Base", "default": "Locomotion", "states": base,
                         "anyState": [{"to": "Dead", "when": [["isdead", True]], "duration": 0.1}]}, action_layer()]}
