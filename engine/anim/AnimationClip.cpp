@@ -272,17 +272,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const std::string& clipNa
 
 void AnimationClip::RegisterKind() {
   Assets::RegisterKind(kAssetKind, [](const std::string& name, LoadContext& outer) -> std::shared_ptr<Asset> {
-    std::string why;
-    const auto path = Content::JsonPath("anim/clips", name, &why);
-    if (!path) {
-      outer.Error("", why);
-      return nullptr;
-    }
-    LoadContext ctx(*path);
-    std::shared_ptr<AnimationClip> clip;
-    if (auto json = Content::ReadJson(*path, ctx)) clip = FromJson(name, *json, ctx);
-    for (const auto& e : ctx.Errors()) outer.Error("", e.Format());
-    return clip;
+    return Content::LoadJsonFile<AnimationClip>("anim/clips", name, outer,
+                                                [&](const Json& json, LoadContext& ctx) { return FromJson(name, json, ctx); });
   });
 }
 

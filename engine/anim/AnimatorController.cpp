@@ -483,17 +483,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
 
 void AnimatorController::RegisterKind() {
   Assets::RegisterKind(kAssetKind, [](const std::string& name, LoadContext& outer) -> std::shared_ptr<Asset> {
-    std::string why;
-    const auto path = Content::JsonPath("anim/controllers", name, &why);
-    if (!path) {
-      outer.Error("", why);
-      return nullptr;
-    }
-    LoadContext ctx(*path);
-    std::shared_ptr<AnimatorController> controller;
-    if (auto json = Content::ReadJson(*path, ctx)) controller = FromJson(name, *json, ctx);
-    for (const auto& e : ctx.Errors()) outer.Error("", e.Format());
-    return controller;
+    return Content::LoadJsonFile<AnimatorController>(
+        "anim/controllers", name, outer, [&](const Json& json, LoadContext& ctx) { return FromJson(name, json, ctx); });
   });
 }
 

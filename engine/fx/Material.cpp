@@ -118,19 +118,12 @@ std::shared_ptr<Material> Material::Instantiate() const {
 }
 
 std::shared_ptr<Material> Material::Load(const std::string& materialName, LoadContext& outer) {
-  std::string why;
-  const auto path = Content::JsonPath("materials", materialName, &why);
-  if (!path) {
-    outer.Error("", why);
-    return nullptr;
-  }
-  LoadContext ctx(*path);
-  auto json = Content::ReadJson(*path, ctx);
-  auto m = std::make_shared<Material>();
-  m->name = materialName;
-  if (json) ReadMaterial(*m, *json, ctx);
-  for (const auto& e : ctx.Errors()) outer.Error("", e.Format());
-  return ctx.HasErrors() ? nullptr : m;
+  return Content::LoadJsonFile<Material>("materials", materialName, outer, [&](const Json& json, LoadContext& ctx) {
+    auto m = std::make_shared<Material>();
+    m->name = materialName;
+    ReadMaterial(*m, json, ctx);
+    return m;
+  });
 }
 
 void Material::RegisterKind() {

@@ -35,6 +35,25 @@ class Content {
   static std::shared_ptr<const reflect::Json> ReadJsonShared(const std::string& path, reflect::LoadContext& ctx);
   /// Parses text already read; `ctx` names the file.
   static std::optional<reflect::Json> ParseJson(std::string_view text, reflect::LoadContext& ctx);
+
+  /// Reads content file `folder`/`name`.json and makes a T from it with `read(json, ctx)`, where `ctx`
+  /// names the file. Every error (an unsafe name, a missing or broken file, what `read` reports) is
+  /// passed on to `outer`; then the result is nullptr, so nothing half-read is used.
+  template <class T, class Read>
+  static std::shared_ptr<T> LoadJsonFile(std::string_view folder, std::string_view name, reflect::LoadContext& outer,
+                                         Read read) {
+    std::string why;
+    const auto path = JsonPath(folder, name, &why);
+    if (!path) {
+      outer.Error("", why);
+      return nullptr;
+    }
+    reflect::LoadContext ctx(*path);
+    std::shared_ptr<T> result;
+    if (auto json = ReadJson(*path, ctx)) result = read(*json, ctx);
+    for (const auto& e : ctx.Errors()) outer.Error("", e.Format());
+    return ctx.HasErrors() ? nullptr : result;
+  }
 };
 
 }  // namespace engine

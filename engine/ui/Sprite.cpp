@@ -93,17 +93,7 @@ std::shared_ptr<Sprite> Sprite::FromJson(const reflect::Json& j, reflect::LoadCo
 
 void Sprite::RegisterKind() {
   Assets::RegisterKind(kAssetKind, [](const std::string& name, reflect::LoadContext& outer) -> std::shared_ptr<Asset> {
-    std::string why;
-    const auto path = Content::JsonPath("sprites", name, &why);
-    if (!path) {
-      outer.Error("", why);
-      return nullptr;
-    }
-    reflect::LoadContext ctx(*path);
-    std::shared_ptr<Sprite> sprite;
-    if (auto json = Content::ReadJson(*path, ctx)) sprite = FromJson(*json, ctx);
-    for (const auto& e : ctx.Errors()) outer.Error("", e.Format());
-    return sprite;
+    return Content::LoadJsonFile<Sprite>("sprites", name, outer, &FromJson);
   });
 }
 

@@ -51,17 +51,12 @@ bool Grounder::Grounded(engine::Transform& m_Transform, float m_GroundCheckDista
 }
 
 std::shared_ptr<Grounder> Grounder::Load(const std::string& name, engine::reflect::LoadContext& outer) {
-  std::string why;
-  const auto path = engine::Content::JsonPath("player/grounders", name, &why);
-  if (!path) {
-    outer.Error("", why);
-    return nullptr;
-  }
-  engine::reflect::LoadContext ctx(*path);
-  auto grounder = std::make_shared<Grounder>();
-  if (auto json = engine::Content::ReadJson(*path, ctx)) engine::reflect::ReadRecord(typeid(Grounder), grounder.get(), *json, ctx, "");
-  for (const auto& e : ctx.Errors()) outer.Error("", e.Format());
-  return ctx.HasErrors() ? nullptr : grounder;
+  return engine::Content::LoadJsonFile<Grounder>(
+      "player/grounders", name, outer, [](const engine::reflect::Json& json, engine::reflect::LoadContext& ctx) {
+        auto grounder = std::make_shared<Grounder>();
+        engine::reflect::ReadRecord(typeid(Grounder), grounder.get(), json, ctx, "");
+        return grounder;
+      });
 }
 
 void Grounder::Register(engine::reflect::Registry& r) {
