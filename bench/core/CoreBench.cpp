@@ -92,16 +92,8 @@ void BM_RuntimeFrameWithRoutinesWaitingAFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RuntimeFrameWithRoutinesWaitingAFrame);
 
-void BM_PlainLoopOfAsManyCalls(benchmark::State& state) {
-  std::vector<std::unique_ptr<PlainBase>> list;
-  for (int i = 0; i < kCount; ++i) list.push_back(std::make_unique<PlainCounter>());
-  for (auto _ : state) {
-    for (auto& o : list) o->Update();
-    benchmark::ClobberMemory();
-  }
-  Finish(state);
-}
-BENCHMARK(BM_PlainLoopOfAsManyCalls);
+// The routines' baseline: as many plain calls, listed again beside them.
+BENCHMARK(BM_PlainVirtualUpdateOnPlainObjects)->Name("BM_PlainLoopOfAsManyCalls");
 
 }  // namespace
 

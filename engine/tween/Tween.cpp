@@ -89,12 +89,7 @@ void Tween::PlayBackwards() {
 
 void Tween::Restart(bool includeDelay) {
   if (m_killed) return;
-  m_backwards = false;
-  m_complete = false;
-  m_position = 0;
-  m_delayLeft = includeDelay ? settings.delay : 0;
-  if (m_started) ApplyAt(0);
-  m_playing = false;
+  Rewind(includeDelay);
   StartPlaying();
 }
 
