@@ -495,7 +495,10 @@ std::vector<Scene*> Runtime::LoadedScenes() const {
 }
 
 void Runtime::UnloadSceneNow(Scene* scene) {
-  if (!scene || scene->m_persistent) return;
+  // An object's destruction callback may ask to unload the scene being unloaded: the unload under way
+  // finishes the job (a second one would free the scene under the first).
+  if (!scene || scene->m_persistent || scene->m_unloading) return;
+  scene->m_unloading = true;
   while (!scene->m_roots.empty()) DestroyNow(*scene->m_roots.back());
   ForEachSubsystem([&](Subsystem& s) { s.OnSceneUnloaded(*scene); });
   scene->m_loaded = false;

@@ -32,6 +32,7 @@ class Scene {
   std::string m_path;
   bool m_loaded = false;
   bool m_persistent = false;
+  bool m_unloading = false;  ///< inside UnloadSceneNow
   int m_physicsWorld = 0;
   std::vector<GameObject*> m_roots;
 };

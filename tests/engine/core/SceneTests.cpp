@@ -72,6 +72,25 @@ TEST_F(Scenes, PersistentObjectsSurviveUnloadingTheirScene) {
   EXPECT_NE(GameObject::Create("New")->GetScene(), rt->PersistentScene());
 }
 
+// Unloads its own scene when it is destroyed (a level object that ends the level on its way out).
+class UnloadsItsSceneOnDestroy final : public Behaviour {
+ public:
+  void OnDestroy() override { Runtime::Current().UnloadSceneNow(GetGameObject()->GetScene()); }
+};
+
+TEST_F(Scenes, ADestructionCallbackThatUnloadsItsOwnSceneLetsTheUnloadUnderWayFinish) {
+  Scene* level = rt->CreateScene("Level");
+  Scene* other = rt->CreateScene("Other");
+  AddProbe(CreateIn(*rt, level, "First"));
+  CreateIn(*rt, level, "Ender")->AddComponent<UnloadsItsSceneOnDestroy>();
+  AddProbe(CreateIn(*rt, level, "Last"));
+  Take();
+  rt->UnloadSceneNow(level);
+  EXPECT_THAT(Take(), ElementsAre("Last.OnDisable", "Last.OnDestroy", "First.OnDisable", "First.OnDestroy"));
+  EXPECT_EQ(rt->LoadedScenes(), (std::vector<Scene*>{other}));
+  EXPECT_EQ(GameObject::Find("First"), nullptr);
+}
+
 TEST_F(Scenes, OnlyRootsMoveToAnotherSceneAndTheirChildrenGoWithThem) {
   LogCapture log;
   Scene* a = rt->CreateScene("A");
