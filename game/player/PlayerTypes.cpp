@@ -8,6 +8,13 @@
 #include "game/player/ControllerInputManager.h"
 #include "game/player/Grounder.h"
 #include "game/player/cameraTargetGroup.h"
+#include "game/player/CharacterAbility.h"
+#include "game/player/CharcterCartRotation.h"
+#include "game/player/FollowHead.h"
+#include "game/player/StepTrigger.h"
+#include "game/player/StepsManager.h"
+#include "game/player/Swiming.h"
+#include "game/player/WorldToScreen.h"
 
 namespace game {
 
@@ -20,6 +27,13 @@ void RegisterPlayerTypes(engine::reflect::Registry& r) {
   Tavik::CameraUpdateChanger::Register(r);
   Tavik::CameraTargetSetPlayer::Register(r);
   cameraTargetGroup::Register(r);
+  FollowHead::Register(r);
+  CharcterCartRotation::Register(r);
+  WorldToScreen::Register(r);
+  CharacterAbility::Register(r);
+  Swiming::Register(r);
+  StepsManager::Register(r);
+  StepTrigger::Register(r);
 }
 
 }  // namespace game

@@ -613,19 +613,22 @@ def write_controller(folder, name, controller, about):
 
 class Body:
     def __init__(self, name, controller, about, colors, size=1.0, legs=1.0, width=1.0, head=1.0, adult=False,
-                 hair="short", skirt=False, long_sleeves=False, belt=None, beard=False, gloves=None):
+                 hair="short", skirt=False, long_sleeves=False, belt=None, beard=False, gloves=None, motor=False):
         self.name, self.controller, self.about, self.colors = name, controller, about, colors
         self.size, self.legs, self.width, self.head, self.adult = size, legs, width, head, adult
         self.hair, self.skirt, self.long_sleeves, self.belt, self.beard, self.gloves = hair, skirt, long_sleeves, belt, beard, gloves
+        # Walks with the character motor (and so has a body): its feet report steps. Others have no body, and
+        # a collider on them would be static level geometry.
+        self.motor = motor
 
 
 CHARACTERS = [
     Body("Boy", "Player", "the player: a pupil in a red T-shirt and jeans",
          {"Skin": [0.96, 0.8, 0.66], "Hair": [0.35, 0.22, 0.12], "Top": [0.92, 0.35, 0.2], "Bottom": [0.22, 0.35, 0.65],
-          "Shoes": [0.95, 0.95, 0.95]}),
+          "Shoes": [0.95, 0.95, 0.95]}, motor=True),
     Body("Brisca", "Player", "the character bought in the shop: a pupil in a teal hoodie",
          {"Skin": [0.55, 0.38, 0.26], "Hair": [0.08, 0.07, 0.07], "Top": [0.1, 0.65, 0.6], "Bottom": [0.35, 0.35, 0.4],
-          "Shoes": [0.85, 0.15, 0.15]}, long_sleeves=True),
+          "Shoes": [0.85, 0.15, 0.15]}, long_sleeves=True, motor=True),
     Body("Girl", "Npc", "the girl: long auburn hair, yellow top, purple skirt",
          {"Skin": [0.98, 0.84, 0.72], "Hair": [0.6, 0.25, 0.1], "Top": [0.98, 0.82, 0.2], "Bottom": [0.55, 0.3, 0.75],
           "Shoes": [0.95, 0.45, 0.6]}, size=0.95, width=0.9, hair="long", skirt=True),
@@ -634,10 +637,10 @@ CHARACTERS = [
           "Shoes": [0.12, 0.1, 0.1]}, size=1.3, legs=1.05, width=1.1, head=0.95, adult=True, hair="bun", long_sleeves=True),
     Body("BullyA", "Fighter", "the big bully: broad, red shirt, blond buzz cut",
          {"Skin": [0.93, 0.75, 0.6], "Hair": [0.85, 0.7, 0.35], "Top": [0.8, 0.1, 0.1], "Bottom": [0.15, 0.15, 0.18],
-          "Shoes": [0.4, 0.4, 0.42]}, size=1.1, width=1.35, head=1.05),
+          "Shoes": [0.4, 0.4, 0.42]}, size=1.1, width=1.35, head=1.05, motor=True),
     Body("BullyB", "Fighter", "the lanky bully: long legs, orange shirt, black spiky hair",
          {"Skin": [0.7, 0.5, 0.35], "Hair": [0.1, 0.08, 0.08], "Top": [0.95, 0.55, 0.1], "Bottom": [0.35, 0.4, 0.2],
-          "Shoes": [0.2, 0.18, 0.16]}, size=1.12, legs=1.12, width=0.85, hair="spiky"),
+          "Shoes": [0.2, 0.18, 0.16]}, size=1.12, legs=1.12, width=0.85, hair="spiky", motor=True),
     Body("Keeper", "Npc", "the goalkeeper: green jersey, black shorts, big yellow gloves",
          {"Skin": [0.85, 0.65, 0.5], "Hair": [0.25, 0.15, 0.08], "Top": [0.3, 0.85, 0.3], "Bottom": [0.1, 0.1, 0.12],
           "Shoes": [0.95, 0.95, 0.95], "Gloves": [0.95, 0.92, 0.3]}, size=1.05, width=1.1, gloves="Gloves"),
@@ -711,11 +714,20 @@ def build_character(body):
                     meshes=[mesh("Mesh", "Sphere", [x * 0.045 * w, 0, 0], [0.11 * w, 0.1 * w, 0.12 * w], m("Top"))],
                     children=[upper])
 
+    def step_trigger():
+        # A small sphere under the middle of the sole: a planted foot dips it 2 cm into the ground, a foot
+        # lifted past that leaves, so each footfall is one new contact for the character's StepsManager.
+        radius = 0.035 * sz
+        return [{"type": "engine::SphereCollider", "isTrigger": True, "radius": round(radius, 4),
+                 "center": [0, round(-ankle + radius - 0.02 * sz, 4), round(0.035 * sz, 4)]},
+                {"type": "StepTrigger", "m_SoundType": "ThreeDimensionSound"}]
+
     def leg(side):
         x = -1 if side == "Left" else 1
         thigh_mat = m("Skin") if body.skirt else m("Bottom")
         foot = bone(side + "Foot", [0, -L, 0],
-                    meshes=[mesh("Mesh", "Box", [0, -ankle * 0.5, 0.035 * sz], [0.09 * w ** 0.5, ankle, 0.2 * sz], m("Shoes"))])
+                    meshes=[mesh("Mesh", "Box", [0, -ankle * 0.5, 0.035 * sz], [0.09 * w ** 0.5, ankle, 0.2 * sz], m("Shoes"))],
+                    components=step_trigger() if body.motor else ())
         lower = bone(side + "LowerLeg", [0, -L, 0], meshes=[limb_mesh(L, 0.095 * w ** 0.5, thigh_mat)], children=[foot])
         return bone(side + "UpperLeg", [x * 0.075 * w, -drop, 0], meshes=[limb_mesh(L, 0.12 * w ** 0.6, thigh_mat)],
                     children=[lower])
