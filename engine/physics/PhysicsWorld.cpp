@@ -1053,6 +1053,13 @@ void PhysicsWorld::UpdateCollider(ColliderId id, const ColliderSettings& setting
         return;
       }
   }
+  // A trigger that only moved on its body (a foot's volume under an animated bone) is placed again,
+  // without leaving and re-entering the broadphase every frame.
+  if (wasTrigger && next.isTrigger && !shapeChanged && before.layer == next.layer && c->trigger) {
+    c->settings = next;
+    w.PlaceTrigger(*c, b.body->getWorldTransform(), true);
+    return;
+  }
   if (wasTrigger) w.RemoveTrigger(*c);
   else w.MarkDirty(c->body);
   c->settings = next;

@@ -256,6 +256,30 @@ TEST_F(Triggers, RemovingAColliderEndsItsOverlapsAtOnce) {
   EXPECT_TRUE(world.TakeRemovalExits().empty());
 }
 
+TEST_F(Triggers, ATriggerChildMovedOnItsBodyEntersAndLeavesWhereItIsPlaced) {
+  // A foot's volume under an animated bone: the body stands still, the child's local pose changes.
+  Floor();
+  const BodyId body = world.CreateBody(At({0, 0, 0}, BodyType::Kinematic));
+  ColliderSettings foot = Sphere(0.05f, 0, true);
+  foot.localPosition = {0.1f, 0.5f, 0};
+  const ColliderId id = world.AddCollider(body, foot);
+  auto placeAt = [&](float y) {
+    foot.localPosition = {0.1f, y, 0};
+    world.UpdateCollider(id, foot);
+  };
+  const std::pair<float, std::vector<bool>> moves[] = {
+      {0.5f, {}}, {0.02f, {true}}, {0.01f, {}}, {0.03f, {}}, {0.4f, {false}}, {0.4f, {}}, {0.0f, {true}}};
+  for (const auto& [y, expected] : moves) {
+    SCOPED_TRACE(y);
+    placeAt(y);
+    events.clear();
+    RunCollecting(kStep);
+    std::vector<bool> got;
+    for (const TriggerEvent& e : events) got.push_back(e.enter);
+    EXPECT_EQ(got, expected);
+  }
+}
+
 TEST_F(Triggers, EveryChildOfACompoundIsItsOwnPair) {
   const ColliderId volume = world.AddCollider(world.CreateBody(At({0, 0, 0}, BodyType::Static)),
                                               Box({2, 2, 2}, 0, true));
