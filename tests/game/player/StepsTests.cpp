@@ -255,7 +255,9 @@ TEST_F(Steps, EffectTemplatesAreCopiedOnceUnderTheCharacter) {
     EXPECT_EQ(t.GetParent(), manager->GetTransform());
     EXPECT_TRUE(c.effect->GetGameObject()->ActiveInHierarchy());
     EXPECT_TRUE(Near(t.GetLocalScale(), c.localScale));
-    if (c.effect != manager->Dust.Get()) EXPECT_TRUE(Near(t.GetLocalPosition(), c.localPosition)) << "the template's local place";
+    if (c.effect != manager->Dust.Get()) {
+      EXPECT_TRUE(Near(t.GetLocalPosition(), c.localPosition)) << "the template's local place";
+    }
   }
   EXPECT_EQ(manager->GetTransform()->ChildCount(), children + 3);
   EXPECT_FALSE(footprintTemplate->GetGameObject()->ActiveInHierarchy()) << "the template stays as it was";
@@ -317,7 +319,9 @@ TEST_F(Steps, AFootFindsTheNearestManagerAboveAndSetsUpItsSound) {
     EXPECT_EQ(go->GetComponents<AudioSource>().size(), 1u);
     EXPECT_FLOAT_EQ(foot->StepAudio->spatialBlend, c.blend);
     EXPECT_FLOAT_EQ(foot->StepAudio->volume, c.volume);
-    if (!c.ownSource) EXPECT_FALSE(foot->StepAudio->playOnAwake);
+    if (!c.ownSource) {
+      EXPECT_FALSE(foot->StepAudio->playOnAwake);
+    }
   }
 }
 
@@ -507,7 +511,9 @@ TEST_F(PlayerTest, TheShippedPlayerLeavesFootprintsAtAWalkingPace) {
   for (std::size_t i = 1; i < stepFrames.size(); ++i) EXPECT_GE(stepFrames[i] - stepFrames[i - 1], 12) << "0.2 s apart at least";
   EXPECT_EQ(sounds, static_cast<int>(stepFrames.size())) << "a sound with each print";
   for (StepTrigger* foot : feet)
-    if (foot->StepAudio->clip) EXPECT_NE(foot->StepAudio->clip->Path().find("Step"), std::string::npos);
+    if (foot->StepAudio->clip) {
+      EXPECT_NE(foot->StepAudio->clip->Path().find("Step"), std::string::npos);
+    }
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
