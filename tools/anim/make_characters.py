@@ -659,8 +659,10 @@ def mesh(name, primitive, position, scale, material):
                            {"type": "engine::MeshRenderer", "sharedMaterials": ["material:" + material]}]}
 
 
-def bone(name, position, meshes=(), children=(), components=()):
+def bone(name, position, meshes=(), children=(), components=(), layer=None):
     b = {"name": name, "transform": {"position": [round(v, 4) for v in position]}}
+    if layer:
+        b["layer"] = layer
     if components:
         b["components"] = list(components)
     kids = list(meshes) + list(children)
@@ -727,7 +729,9 @@ def build_character(body):
         thigh_mat = m("Skin") if body.skirt else m("Bottom")
         foot = bone(side + "Foot", [0, -L, 0],
                     meshes=[mesh("Mesh", "Box", [0, -ankle * 0.5, 0.035 * sz], [0.09 * w ** 0.5, ankle, 0.2 * sz], m("Shoes"))],
-                    components=step_trigger() if body.motor else ())
+                    components=step_trigger() if body.motor else (),
+                    # Off "Default", so the ground rays of the motor and the IK skip the whole body early.
+                    layer="Feet" if body.motor else None)
         lower = bone(side + "LowerLeg", [0, -L, 0], meshes=[limb_mesh(L, 0.095 * w ** 0.5, thigh_mat)], children=[foot])
         return bone(side + "UpperLeg", [x * 0.075 * w, -drop, 0], meshes=[limb_mesh(L, 0.12 * w ** 0.6, thigh_mat)],
                     children=[lower])
