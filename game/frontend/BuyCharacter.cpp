@@ -35,6 +35,7 @@ void BuyCharacter::Buy() {
     return;
   }
   if (!wallet->HaveCash(Price)) {
+    engine::Log::Info(GetName() + ": not enough cash for $" + std::to_string(Price));
     frontend::SetActive(BuyPanel, false);
     frontend::SetActive(NotEnoughCash, true);
     return;
@@ -42,6 +43,7 @@ void BuyCharacter::Buy() {
   if (engine::ParticleEffect* poof = Poof.Get()) poof->Play();
   wallet->AddCash(-Price);
   engine::Prefs::SetInt(kBoughtKey, 1);
+  engine::Log::Info(GetName() + " bought for $" + std::to_string(Price));
   frontend::SetActive(PriceText, true);
   if (OnMouseDownEvents* events = Events.Get()) events->OnClick.Invoke();
   ShowLock();

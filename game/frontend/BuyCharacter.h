@@ -3,7 +3,8 @@
 // stored "Brisca" is 0) its lock, its price and its buy tap area show and its select tap area is off;
 // once bought, the other way round. Buy pays the price from the wallet, stores the purchase and selects
 // the character as a tap on it would. A wallet short of the price shows the not-enough-cash message in
-// place of the buy panel and changes nothing. A character already bought is not charged again.
+// place of the buy panel and changes nothing. A character already bought is not charged again. Both ends
+// are logged ("Brisca bought for $300", "Brisca: not enough cash for $300") for scripts and testers.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"

@@ -101,6 +101,7 @@ TEST_F(Shop, BuyingPaysThePriceOnceStoresThePurchaseAndSelectsTheCharacter) {
     engine::Prefs::DeleteAll();
     engine::Prefs::SetInt("Cash", c.cash);
     OpenShop();
+    log.Clear();
     ASSERT_TRUE(Locked());
     for (int i = 0; i < c.buys; ++i) buyer->Buy();
     EXPECT_EQ(engine::Prefs::GetInt("Cash"), c.cashAfter);
@@ -110,14 +111,16 @@ TEST_F(Shop, BuyingPaysThePriceOnceStoresThePurchaseAndSelectsTheCharacter) {
     EXPECT_TRUE(Unlocked());
     EXPECT_TRUE(GameObject::Find("Poof")->GetComponent<engine::ParticleEffect>()->IsPlaying());
     EXPECT_FALSE(Shown("NotEnoughCash"));
+    EXPECT_EQ(log.Count("Brisca bought for $300"), 1);
+    EXPECT_THAT(Errors(log), IsEmpty());
   }
-  EXPECT_THAT(Errors(log), IsEmpty());
 }
 
 TEST_F(Shop, AWalletOneShortShowsTheMessageInPlaceOfThePanelAndChangesNothing) {
   engine::Prefs::SetInt("Cash", 299);
   OpenShop();
   buyer->Buy();
+  EXPECT_EQ(log.Count("Brisca: not enough cash for $300"), 1);
   EXPECT_EQ(engine::Prefs::GetInt("Cash"), 299);
   EXPECT_FALSE(engine::Prefs::HasKey("Brisca"));
   EXPECT_FALSE(engine::Prefs::HasKey("Character"));
