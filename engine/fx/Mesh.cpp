@@ -140,6 +140,14 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
       b.Disc(-1, 0.5f, false);
       break;
     }
+    case PrimitiveType::Cone: {
+      mesh->name = "Cone";
+      // The side's outward normal leans up by the slope: 0.5 of radius lost over 2 of height.
+      const Vec2 side = glm::normalize(Vec2(2, 0.5f));
+      b.Lathe({{-1, 0.5f, side}, {1, 0, side}});
+      b.Disc(-1, 0.5f, false);
+      break;
+    }
     case PrimitiveType::Plane:
       mesh->name = "Plane";
       b.Face(Vec3(0), {0, 1, 0}, {0, 0, 10}, {10, 0, 0}, 10);
@@ -160,6 +168,7 @@ void RegisterPrimitiveType(reflect::Registry& r) {
       .Value("Sphere", PrimitiveType::Sphere)
       .Value("Capsule", PrimitiveType::Capsule)
       .Value("Cylinder", PrimitiveType::Cylinder)
+      .Value("Cone", PrimitiveType::Cone)
       .Value("Plane", PrimitiveType::Plane)
       .Value("Quad", PrimitiveType::Quad);
 }

@@ -23,6 +23,7 @@ enum class PrimitiveType {
   Sphere,    ///< diameter 1
   Capsule,   ///< height 2 along y, radius 0.5
   Cylinder,  ///< height 2 along y, radius 0.5, capped
+  Cone,      ///< height 2 along y: base of radius 0.5 at y = -1 (capped), apex at y = 1
   Plane,     ///< 10 × 10 in x and z, facing up, 10 × 10 cells
   Quad,      ///< 1 × 1 in x and y, facing -z (towards a camera looking along +z)
 };

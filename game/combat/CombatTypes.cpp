@@ -16,6 +16,7 @@
 #include "game/combat/HitData.h"
 #include "game/combat/AIController.h"
 #include "game/combat/AnimatorRotateToTarget.h"
+#include "game/combat/Eyesight.h"
 
 namespace game {
 
@@ -38,6 +39,7 @@ void RegisterCombatTypes(engine::reflect::Registry& r) {
   Tavik::testingAnimator::Register(r);
   Tavik::AIController::Register(r);
   Tavik::AnimatorRotateToTarget::Register(r);
+  Eyesight::Register(r);
 }
 
 }  // namespace game

@@ -1,30 +1,24 @@
 #include "game/levels/level6Handler.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/frame/UIManager.h"
+#include "game/levels/LevelInterface.h"
 
 namespace {
-
-Tavik::UIManager* Interface(const char* what) {
-  Tavik::UIManager* ui = Tavik::UIManager::Instance();
-  if (!ui) engine::Log::Error(std::string("level6Handler: no UIManager to ") + what);
-  return ui;
-}
-
+constexpr const char* kName = "level6Handler";
 }  // namespace
 
 void level6Handler::Start() {
-  Tavik::UIManager* ui = Interface("hide the controls");
+  Tavik::UIManager* ui = levels::Interface(kName, "hide the controls");
   if (!ui) return;
   for (const auto& button : ui->ControlerButton)
     if (engine::GameObject* go = button.Get()) go->SetActive(false);
 }
 
 void level6Handler::EnableRaycast() {
-  Tavik::UIManager* ui = Interface("give the controls their touches");
+  Tavik::UIManager* ui = levels::Interface(kName, "give the controls their touches");
   if (engine::CanvasGroup* group = ui ? ui->ControlsGroup.Get() : nullptr) group->blocksRaycasts = true;
 }
 

@@ -256,6 +256,7 @@ TEST(MeshTest, PrimitivesHaveTheirSizeAndFaceOutwards) {
       {engine::PrimitiveType::Sphere, Vec3(-0.5f), Vec3(0.5f), 4.0 / 3 * pi * 0.125, 0.03},
       {engine::PrimitiveType::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, pi * 0.25 + 4.0 / 3 * pi * 0.125, 0.03},
       {engine::PrimitiveType::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, pi * 0.25 * 2, 0.03},
+      {engine::PrimitiveType::Cone, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, pi * 0.25 * 2 / 3, 0.03},
       {engine::PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}, 0, 0},
       {engine::PrimitiveType::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, 0, 0},
   };
