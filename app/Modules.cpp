@@ -48,7 +48,7 @@ void RegisterAllTypes(engine::reflect::Registry& registry) {
   engine::RegisterIkTypes(registry);
   engine::RegisterCameraTypes(registry);
   engine::RegisterRenderTypes(registry);
-  engine::RegisterServicesTypes(registry);
+  engine::RegisterServiceTypes(registry);
   game::RegisterGameTypes(registry);
   // The autoplay driver taps interface objects where a player would: at the centre of their rectangle.
   AutoplayDriver::SetInterfaceTapper([](engine::GameObject& go) { return engine::TapObject(go); });

@@ -1,12 +1,12 @@
 #pragma once
-// The services module's components, registered in a fixed order (the ad network, the consent form and
-// the rate-us popup are plain classes and need no registration).
+// The services module's components (the guide line and its marker, the stock walker), registered in a
+// fixed order; the ad network, the consent form and the rate-us popup are plain classes.
 
 namespace engine {
 namespace reflect {
 class Registry;
 }
 
-void RegisterServicesTypes(reflect::Registry& registry);
+void RegisterServiceTypes(reflect::Registry& registry);
 
 }  // namespace engine

@@ -51,7 +51,7 @@ struct WalkerTest : ::testing::Test {
     auto& registry = reflect::Registry::Global();
     RegisterPhysicsTypes(registry);
     RegisterAnimTypes(registry);
-    RegisterServicesTypes(registry);
+    RegisterServiceTypes(registry);
     PhysicsSystem::Install(*rt);
     AnimSystem::Current();
     content.Write("anim/clips/Still.json", R"({ "length": 1, "loop": true })");
