@@ -37,8 +37,9 @@ namespace {
 using scenario::Keys;
 
 // The classroom's levels (content/scenes/Classroom.json). Level 0 is the pop quiz, played through in
-// tests/game/minigames; the others are timed stand-ins that end by themselves a few seconds after they
-// start, the one at 10 outside the game's levels. The free period at 11, also outside them, holds the
+// tests/game/minigames, and level 6 the exam, played through in ExamScenarioTests; the others are timed
+// stand-ins that end by themselves a few seconds after they start, the one at 10 outside the game's
+// levels. The free period at 11, also outside them, holds the
 // scripted actions (ClassroomActionsTests) and never ends. A level that gets its mini-game changes its
 // row here.
 struct ClassroomLevel {
@@ -215,17 +216,17 @@ TEST_F(GameplayScenario, NextStoresTheNextLevelAndLoadsItsSceneBehindTheLoadingB
 }
 
 TEST_F(GameplayScenario, NextAfterTheLastLevelStoresARandomLevelAndLoadsItsScene) {
-  // Seven levels: "The Exam" (6) is the last.
-  ASSERT_TRUE(Start({{"Activity", 6}, {"UnlockLevel", 6}, {"TotalLevels", 7}}, R"({"steps": [
-      {"when": "The Exam Activity Completed", "timeout": 8},
+  // Six levels: "Kung-fu Class" (5) is the last.
+  ASSERT_TRUE(Start({{"Activity", 5}, {"UnlockLevel", 5}, {"TotalLevels", 6}}, R"({"steps": [
+      {"when": "Kung-fu Class Activity Completed", "timeout": 8},
       {"after": 0.5, "do": "tap", "path": "Canvas/MissionComplete/Next"},
       {"after": 1, "do": "end"}]})"));
   const int first = GameplayHandle();
   EXPECT_TRUE(PlayScript(12));
   const int level = Stored("Activity");
   ASSERT_GE(level, 0);
-  ASSERT_LT(level, 7);
-  EXPECT_EQ(Stored("UnlockLevel"), 7);
+  ASSERT_LT(level, 6);
+  EXPECT_EQ(Stored("UnlockLevel"), 6);
 
   // Whatever level was drawn, its scene from the table was loaded.
   const SceneDataHandler* table = SceneDataHandler::Instance();
@@ -235,7 +236,7 @@ TEST_F(GameplayScenario, NextAfterTheLastLevelStoresARandomLevelAndLoadsItsScene
     EXPECT_NE(GameplayHandle(), first);
     const ClassroomLevel* drawn = ClassroomLevelOf(level);
     ASSERT_NE(drawn, nullptr) << "level " << level << " plays in Gameplay but the classroom has no activity for it";
-    EXPECT_EQ(log.Count(Line(*drawn, " Activity Start")), level == 6 ? 2 : 1);
+    EXPECT_EQ(log.Count(Line(*drawn, " Activity Start")), level == 5 ? 2 : 1);
   } else if (std::filesystem::exists(std::filesystem::path(OAK_CONTENT_DIR) / "scenes" / (scene + ".json"))) {
     // Another environment's gameplay scene took this one's place.
     EXPECT_NE(engine::SceneManager::GetSceneByName(scene), nullptr) << scene;
