@@ -27,7 +27,7 @@ void AICharacterControl::Update() {
   if (second) Distance1 = engine::math::Distance(here, second->GetPosition());
 
   if (const engine::Transform* goal = target.Get()) Destination(goal->GetPosition());
-  if (first && Distance >= 0 && Distance1 <= kPatrolReach) Destination(first->GetPosition());
+  if (first && Distance1 <= kPatrolReach) Destination(first->GetPosition());
   if (Distance <= kPatrolReach && second && Distance1 >= kPatrolReach) Destination(second->GetPosition());
   if (PlayerTargetOnly) {
     const Tavik::GameManager* frame = Tavik::GameManager::Instance();
