@@ -515,6 +515,32 @@ TEST_F(AnimatorTest, AnimationEventsFireOncePerPassOfTheirClip) {
   EXPECT_EQ(r->got, (std::vector<std::string>{"Level 7"}));
 }
 
+TEST_F(AnimatorTest, AnimationEventsAlsoReachReceiversOnOtherObjectsWhileTheyAreOn) {
+  Clip("Beat", R"({ "length": 1, "loop": true, "events": [ { "time": 0.5, "function": "Hit", "string": "a" } ] })");
+  Controller("Beats", R"({ "layers": [ { "states": [ { "name": "Beat", "clip": "anim:Beat" } ] } ] })");
+  Animator* a = Make("Beats");
+  auto* own = a->GetGameObject()->AddComponent<Receiver>();
+  auto* game = GameObject::Create("MiniGame")->AddComponent<Receiver>();
+  auto* gone = GameObject::Create("Gone")->AddComponent<Receiver>();
+  a->AddEventReceiver(*game);
+  a->AddEventReceiver(*game);  // once only
+  a->AddEventReceiver(*own);   // already one of the animator's own
+  a->AddEventReceiver(*gone);
+  Destroy(gone->GetGameObject());
+  Frames(8);  // one pass
+  EXPECT_EQ(own->got, (std::vector<std::string>{"Hit a"}));
+  EXPECT_EQ(game->got, (std::vector<std::string>{"Hit a"}));
+
+  game->SetEnabled(false);
+  Frames(8);
+  game->SetEnabled(true);
+  a->RemoveEventReceiver(*game);
+  Frames(8);
+  EXPECT_EQ(game->got, (std::vector<std::string>{"Hit a"}));
+  EXPECT_EQ(own->got.size(), 3u);
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
+}
+
 TEST_F(AnimatorTest, BonesAreFoundByNameAndACarriedCharacterKeepsItsOwn) {
   Controller("Graph", kGraph);
   GameObject* hero = GameObject::Create("Hero");
