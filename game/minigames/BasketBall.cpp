@@ -105,7 +105,7 @@ void BasketBall::ForceToBall() {
     } else {
       engine::Log::Error("BasketBall '" + GetName() + "': the ball '" + original->GetName() + "' has no Rigidbody");
     }
-    engine::Log::Info("BasketBall: ball thrown at power " + PowerText(power));
+    engine::Log::Info("BasketBall '" + GetName() + "': ball thrown at power " + PowerText(power));
   }
   minigame::SetActive(BallInHand, false);
   StartCoroutine(AgainTOMoveSlider());

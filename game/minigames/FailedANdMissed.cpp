@@ -35,7 +35,9 @@ void FailedANdMissed::OnCollisionEnter(const engine::Collision& collision) {
     minigame::SetLabel(MissedBall, std::to_string(missed));
     if (engine::ParticleEffect* angry = AngryParticles.Get()) angry->Play();
     if (engine::AudioSource* sound = MissSound.Get()) sound->Play();
-    engine::Log::Info("FailedANdMissed: miss " + std::to_string(missed));
+    engine::Log::Info("FailedANdMissed '" + GetName() + "': miss " + std::to_string(missed));
+    // Gone from the world at once: a ball still there touches again within the frame and counts twice.
+    other->SetActive(false);
     engine::Destroy(other);
   }
   if (GetGameObject()->CompareTag(kKeeperTag)) {

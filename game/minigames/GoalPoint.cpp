@@ -21,14 +21,18 @@ void GoalPoint::OnTriggerEnter(engine::Collider& other) {
   bool taken = false;
   for (const auto& ref : GoalParticles) {
     if (engine::ParticleEffect* effect = ref.Get()) effect->Play();
-    // The ball goes with the celebration: without effects it stays in the net.
-    if (!taken) engine::Destroy(entering);
+    // The ball goes with the celebration (at once, so that it touches nothing more); without effects it
+    // stays in the net.
+    if (!taken) {
+      entering->SetActive(false);
+      engine::Destroy(entering);
+    }
     taken = true;
   }
   ++GoalPoints;
   minigame::SetLabel(GoalsText, std::to_string(GoalPoints));
   if (engine::AudioSource* sound = GoalSound.Get()) sound->Play();
-  engine::Log::Info("GoalPoint: goal " + std::to_string(GoalPoints));
+  engine::Log::Info("GoalPoint '" + GetName() + "': goal " + std::to_string(GoalPoints));
   if (GoalPoints >= kGoalsToWin) StartCoroutine(Complete());
 }
 

@@ -4,7 +4,7 @@
 #include "game/minigames/FailedANdMissed.h"
 #include "game/minigames/FootballPlayer.h"
 #include "game/minigames/GoalPoint.h"
-#include "game/minigames/InterfaceFocus.h"
+#include "game/minigames/PlayerControls.h"
 #include "game/minigames/Question.h"
 #include "game/minigames/Quiz.h"
 #include "game/minigames/ScorePoint.h"
@@ -23,7 +23,7 @@ void RegisterMinigamesTypes(engine::reflect::Registry& r) {
   GoalPoint::Register(r);
   FailedANdMissed::Register(r);
   ScorePoint::Register(r);
-  InterfaceFocus::Register(r);
+  PlayerControls::Register(r);
 }
 
 }  // namespace game

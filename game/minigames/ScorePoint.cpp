@@ -17,7 +17,7 @@ void ScorePoint::OnCollisionEnter(const engine::Collision& collision) {
       if (engine::ParticleEffect* effect = ref.Get()) effect->Play();
     if (engine::AudioSource* sound = ScoreSound.Get()) sound->Play();
     other->SetTag(kScoredTag);
-    engine::Log::Info("ScorePoint: score " + std::to_string(ScorePoints));
+    engine::Log::Info("ScorePoint '" + GetName() + "': score " + std::to_string(ScorePoints));
   }
   if (ScorePoints >= kScoresToWin) {
     minigame::ReportComplete("ScorePoint '" + GetName() + "'");
