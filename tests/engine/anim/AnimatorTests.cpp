@@ -163,6 +163,28 @@ TEST_F(AnimatorTest, DefaultStateStartsAtZeroAndNormalisedTimeGrowsPastOne) {
   EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.375f);
 }
 
+TEST_F(AnimatorTest, EventListsSwitchBoolParametersByName) {
+  Controller("Graph", kGraph);
+  Animator* a = Make("Graph");
+  const reflect::Registry& r = reflect::Registry::Global();
+  const reflect::TypeInfo* type = r.TypeOf(*a);
+  ASSERT_NE(type, nullptr);
+  const auto call = [&](const char* operation, const char* parameter) {
+    const reflect::OperationRef op = r.FindOperation(*type, operation);
+    ASSERT_TRUE(op) << operation;
+    op.operation->invoke(a, reflect::Value(std::string(parameter)));
+  };
+  Frames(1);
+  call("SetBoolTrue", "Moving");
+  Frames(1);
+  EXPECT_TRUE(a->GetBool("Moving"));
+  EXPECT_EQ(Current(*a, kStates), "Walk");
+  call("SetBoolFalse", "Moving");
+  EXPECT_FALSE(a->GetBool("Moving"));
+  call("SetBoolTrue", "Flying");  // no such parameter: logged once, nothing else
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+}
+
 TEST_F(AnimatorTest, TransitionsFollowConditionsAndExitTimes) {
   Controller("Graph", kGraph);
   Animator* a = Make("Graph");
