@@ -108,7 +108,7 @@ void ThirdPersonCharacter::ScaleCapsule(bool crouch) {
     return;
   }
   // Standing up needs room above; under a low ceiling the walker stays down even when not asked to.
-  const bool down = (crouch && m_grounded) || HeadroomBlocked();
+  const bool down = (crouch && m_grounded) || (m_crouching && HeadroomBlocked());
   if (down == m_crouching) return;
   m_crouching = down;
   capsule->height = down ? m_capsuleHeight * crouchHeightFactor : m_capsuleHeight;
