@@ -26,8 +26,8 @@ class Content {
   /// Root()/folder/name.json, or nullopt (with a reason) when the name is not safe.
   static std::optional<std::string> JsonPath(std::string_view folder, std::string_view name, std::string* why = nullptr);
 
-  /// Reads and parses a JSON-with-comments file. Errors (missing file, syntax with line and column) go to
-  /// the context, whose file name should be `path`.
+  /// Reads and parses a JSON-with-comments file: every JSON file the game reads comes through here.
+  /// Errors (missing file, syntax with line and column) go to the context, whose file name should be `path`.
   static std::optional<reflect::Json> ReadJson(const std::string& path, reflect::LoadContext& ctx);
   /// As ReadJson, but a file read before and unchanged since (same size and modification time) is not
   /// parsed again: scenes that are loaded again and again (a restarted level) skip the parse. The
