@@ -14,8 +14,10 @@ Registry& Registry::Global() {
   return registry;
 }
 
+void NoteRegistrationChanged(Registry& registry) { ++registry.m_generation; }
+
 TypeInfo& Registry::Add(std::string name, std::type_index type, TypeKind kind) {
-  Changed();
+  NoteRegistrationChanged(*this);
   auto byType = m_byType.find(type);
   if (byType != m_byType.end()) {
     // Registered again (tests call the lists more than once): start the description afresh.

@@ -28,6 +28,8 @@ namespace engine::reflect {
 
 
 class Registry;
+/// Tells the registry a registration changed, so that its look-up tables are built again.
+void NoteRegistrationChanged(Registry& registry);
 
 template <class C>
 class TypeBuilder {
@@ -39,7 +41,7 @@ class TypeBuilder {
   TypeBuilder& Base() {
     static_assert(std::is_base_of_v<B, C>);
     m_info.base = typeid(B);
-    m_registry.Changed();
+    NoteRegistrationChanged(m_registry);
     return *this;
   }
 
@@ -57,7 +59,7 @@ class TypeBuilder {
       Codec<T>::Copy(static_cast<C*>(dst)->*member, static_cast<const C*>(src)->*member, ctx);
     };
     m_info.fields.push_back(std::move(f));
-    m_registry.Changed();
+    NoteRegistrationChanged(m_registry);
     return *this;
   }
 
@@ -189,8 +191,6 @@ class Registry {
   /// Names close to `name`, for "did you mean" hints.
   std::string Suggest(std::string_view name) const;
 
-  /// Marks the look-up tables stale after a registration changed (the builders call it).
-  void Changed() { ++m_generation; }
 
  private:
   template <class C>
@@ -204,6 +204,7 @@ class Registry {
     info.isInstance = [](const Object* o) { return dynamic_cast<const C*>(o) != nullptr; };
   }
   TypeInfo& Add(std::string name, std::type_index type, TypeKind kind);
+  friend void NoteRegistrationChanged(Registry& registry);
 
   std::vector<std::unique_ptr<TypeInfo>> m_types;
   StringMap<TypeInfo*> m_byName;
