@@ -247,7 +247,7 @@ bool RoutineScheduler::TimeOrConditionOver(const Entry& e, double time, double r
   }
 }
 
-RoutineScheduler::WaitList::Outcome RoutineScheduler::ResumeFromList(const Entry& e, WaitKind kind,
+inline RoutineScheduler::WaitList::Outcome RoutineScheduler::ResumeFromList(const Entry& e, WaitKind kind,
                                                                      std::uint32_t frame) {
   m_rewait.kind = kind;
   m_rewait.record = e.index;

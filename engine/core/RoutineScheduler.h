@@ -140,7 +140,7 @@ class RoutineScheduler {
   /// Runs the routine in slot `index` up to its next wait or its end; false if it has ended or stopped.
   bool Resume(std::uint32_t index, Routine::Handle handle);
   /// Resumes the routine of `e` from a pass over the waits of `kind`, which it may take again at `frame`.
-  [[gnu::always_inline]] WaitList::Outcome ResumeFromList(const Entry& e, WaitKind kind, std::uint32_t frame);
+  WaitList::Outcome ResumeFromList(const Entry& e, WaitKind kind, std::uint32_t frame);
   void AddEntry(WaitList& list, std::uint32_t index, WaitKind kind, Routine::Handle waiting);
   [[gnu::noinline]] void WaitForTimeOrCondition(std::uint32_t index, detail::WaitAwaiter& wait,
                                                 Routine::Handle waiting);

@@ -22,6 +22,20 @@ std::function<int(const std::string&)>& LayerResolver() {
   return resolver;
 }
 
+/// A key as a JSON pointer segment: "Hint/Text" becomes "Hint~1Text".
+std::string PointerSegment(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
+}
+
 /// The value under `key` in an object, or nullptr.
 const Json* FindKey(const Json& object, std::string_view key) {
   for (const auto& [k, v] : object.get_ref<const Json::object_t&>())
@@ -43,7 +57,8 @@ std::uint8_t SceneBuilder::KeySlot(std::string_view key) {
   };
   static constexpr Known kKnown[] = {{"id", kId},           {"name", kName},         {"tag", kTag},
                                      {"layer", kLayer},     {"active", kActive},     {"transform", kTransform},
-                                     {"components", kComponents}, {"children", kChildren}, {"template", kTemplate}};
+                                     {"components", kComponents}, {"children", kChildren}, {"template", kTemplate},
+                                     {"overrides", kOverrides}};
   for (const Known& k : kKnown)
     if (k.name.size() == key.size() && k.name == key) return k.slot;
   return kKeyCount;
@@ -108,10 +123,13 @@ void SceneBuilder::BuildOne(const Work& w) {
       keys[slot] = &value;
     else
       m_ctx.Error(path.Key(key), "unknown key '" + key +
-                                     "' (expected id, name, tag, layer, active, transform, components, children or template)");
+                                     "' (expected id, name, tag, layer, active, transform, components, children, "
+                                     "template or overrides)");
   }
 
   const bool isTemplateCopy = keys[kTemplate] != nullptr;
+  if (!isTemplateCopy && keys[kOverrides])
+    m_ctx.Error(path.Key("overrides"), "only a template copy has overrides (this object has no \"template\")");
   GameObject* go = isTemplateCopy ? CreateFromTemplate(*keys[kTemplate], path)
                                   : Runtime::Current().CreateDetached("GameObject");
   if (!go) return;
@@ -128,6 +146,7 @@ void SceneBuilder::BuildOne(const Work& w) {
     }
   }
   ApplyObjectKeys(*go, keys, path, isTemplateCopy);
+  if (keys[kOverrides] && isTemplateCopy) ApplyOverrides(*go, *keys[kOverrides], path.Key("overrides"));
   if (keys[kComponents]) AddComponents(*go, *keys[kComponents], path.Key("components"));
   if (keys[kChildren]) QueueChildren(*go, *keys[kChildren], path);
 }
@@ -230,26 +249,97 @@ void SceneBuilder::AddComponent(GameObject& go, const Json& c, const reflect::Da
   if (!type->createComponent)
     return m_ctx.Error(path.Key("type"), "component type '" + typeName + "' cannot be created from data");
   Component* component = go.AddComponent(type->createComponent());
-  for (const auto& [key, value] : c.get_ref<const Json::object_t&>()) {
+  ApplyFields(*component, *type, c, path);
+}
+
+void SceneBuilder::ApplyFields(Component& component, const reflect::TypeInfo& type, const Json& fields,
+                               const reflect::DataPath& path) {
+  const reflect::Registry& r = reflect::Registry::Global();
+  for (const auto& [key, value] : fields.get_ref<const Json::object_t&>()) {
     if (key == "type") continue;
     const reflect::DataPath fpath = path.Key(key);
     if (key == "enabled") {
-      auto* b = dynamic_cast<Behaviour*>(component);
+      auto* b = dynamic_cast<Behaviour*>(&component);
       if (!b)
-        m_ctx.Error(fpath, typeName + " has no enabled flag");
+        m_ctx.Error(fpath, type.name + " has no enabled flag");
       else if (!value.is_boolean())
         reflect::ExpectedError(m_ctx, fpath, "true or false", value);
       else
         b->SetEnabled(value.get<bool>());
       continue;
     }
-    const reflect::FieldRef f = r.FindField(*type, key);
+    const reflect::FieldRef f = r.FindField(type, key);
     if (!f) {
-      m_ctx.Error(fpath, "unknown field '" + key + "' of " + typeName);
+      m_ctx.Error(fpath, "unknown field '" + key + "' of " + type.name);
       continue;
     }
-    f.field->read(f.owner->fromObject(component), value, m_ctx, fpath);
+    f.field->read(f.owner->fromObject(&component), value, m_ctx, fpath);
   }
+}
+
+// Overrides change parts of a template copy in place: { "Child/Path": { "active": false,
+// "engine::Text": { "text": "..." } } }, "." naming the copy's root. Values are scene data like any other:
+// their references name ids of the file being read, not of the template.
+void SceneBuilder::ApplyOverrides(GameObject& copy, const Json& overrides, const reflect::DataPath& path) {
+  if (!overrides.is_object())
+    return reflect::ExpectedError(m_ctx, path, "an object of overrides by path, {\"Child/Path\": {...}}", overrides);
+  for (const auto& [where, override] : overrides.get_ref<const Json::object_t&>()) {
+    const std::string segment = PointerSegment(where);
+    const reflect::DataPath opath = path.Key(segment);
+    Transform* found = where == "." ? copy.GetTransform() : copy.GetTransform()->Find(where);
+    if (where.empty() || !found) {
+      m_ctx.Error(opath, "nothing in the template copy has the path '" + where + "'");
+      continue;
+    }
+    if (!override.is_object()) {
+      reflect::ExpectedError(m_ctx, opath, "an object of object keys and components by type", override);
+      continue;
+    }
+    // What an override may set on an object besides the fields of its components.
+    ObjectKeys keys = {};
+    GameObject& target = *found->GetGameObject();
+    for (const auto& [key, value] : override.get_ref<const Json::object_t&>()) {
+      const std::uint8_t slot = KeySlot(key);
+      if (slot == kName || slot == kTag || slot == kLayer || slot == kActive || slot == kTransform)
+        keys[slot] = &value;
+    }
+    ApplyObjectKeys(target, keys, opath, true);
+    for (const auto& [key, value] : override.get_ref<const Json::object_t&>()) {
+      const std::uint8_t slot = KeySlot(key);
+      if (slot != kName && slot != kTag && slot != kLayer && slot != kActive && slot != kTransform)
+        OverrideComponent(target, where, key, value, opath);
+    }
+  }
+}
+
+void SceneBuilder::OverrideComponent(GameObject& target, const std::string& where, const std::string& typeName,
+                                     const Json& fields, const reflect::DataPath& path) {
+  const std::string segment = PointerSegment(typeName);
+  const reflect::DataPath cpath = path.Key(segment);
+  const reflect::Registry& r = reflect::Registry::Global();
+  const reflect::TypeInfo* type = r.Find(typeName);
+  if (!type || type->kind != reflect::TypeKind::Component) {
+    const std::string hint = r.Suggest(typeName);
+    m_ctx.Error(cpath, "unknown key or component type '" + typeName + "' (an override sets name, tag, layer, active, " +
+                           "transform or the fields of a component by its type)" +
+                           (hint.empty() ? "" : "; did you mean '" + hint + "'?"));
+    return;
+  }
+  Component* component = nullptr;
+  int matches = 0;
+  for (const auto& c : target.Components())
+    if (type->isInstance && type->isInstance(c.get()) && matches++ == 0) component = c.get();
+  if (matches != 1) {
+    m_ctx.Error(cpath, "'" + where + "' has " + (matches == 0 ? "no " : std::to_string(matches) + " components of type ") +
+                           typeName + (matches == 0 ? "" : "; an override needs exactly one"));
+    return;
+  }
+  if (!fields.is_object()) return reflect::ExpectedError(m_ctx, cpath, "an object of fields of " + typeName, fields);
+  if (fields.contains("type")) {
+    m_ctx.Error(cpath.Key("type"), "an override names its component by its key; \"type\" does not belong here");
+    return;
+  }
+  ApplyFields(*component, *type, fields, cpath);
 }
 
 void SceneBuilder::QueueChildren(GameObject& go, const Json& children, const reflect::DataPath& path) {

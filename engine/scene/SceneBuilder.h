@@ -6,8 +6,10 @@
 // An object: { "id", "name", "tag", "layer", "active", "transform": { "position", "rotation", "scale" },
 //              "components": [ { "type": "Quiz", "enabled": true, <fields> } ], "children": [ ... ] }
 // or a template copy: { "template": "Name", "id", "name", ..., "components": [...], "children": [...] }
-// whose other keys override the template's root and add to it. References name an object by id
-// ("#id", "#id:Type") or one below it by a path of names ("#id/Model/Hips:Type").
+// whose other keys override the template's root and add to it, and whose "overrides" change the copy's
+// parts in place: { "overrides": { "Hint/Text": { "active": true, "engine::Text": { "text": "Hi" } } } }
+// ("." is the copy's root). References name an object by id ("#id", "#id:Type") or one below it by a path
+// of names ("#id/Model/Hips:Type").
 
 #include <cstdint>
 #include <deque>
@@ -55,7 +57,19 @@ class SceneBuilder {
 
  private:
   /// The keys an object description may have, in the order of ObjectKeys' slots.
-  enum ObjectKey : std::uint8_t { kId, kName, kTag, kLayer, kActive, kTransform, kComponents, kChildren, kTemplate, kKeyCount };
+  enum ObjectKey : std::uint8_t {
+    kId,
+    kName,
+    kTag,
+    kLayer,
+    kActive,
+    kTransform,
+    kComponents,
+    kChildren,
+    kTemplate,
+    kOverrides,
+    kKeyCount
+  };
   using ObjectKeys = const reflect::Json* [kKeyCount];
 
   struct Work {
@@ -72,6 +86,11 @@ class SceneBuilder {
   void ApplyTransform(Transform& t, const reflect::Json& j, const reflect::DataPath& path);
   void AddComponents(GameObject& go, const reflect::Json& list, const reflect::DataPath& path);
   void AddComponent(GameObject& go, const reflect::Json& c, const reflect::DataPath& path);
+  void ApplyFields(Component& component, const reflect::TypeInfo& type, const reflect::Json& fields,
+                   const reflect::DataPath& path);
+  void ApplyOverrides(GameObject& copy, const reflect::Json& overrides, const reflect::DataPath& path);
+  void OverrideComponent(GameObject& target, const std::string& where, const std::string& typeName,
+                         const reflect::Json& fields, const reflect::DataPath& path);
   void QueueChildren(GameObject& go, const reflect::Json& children, const reflect::DataPath& path);
   /// Keeps `path` for a queued object (the queue outlives the calls that walk the document).
   const reflect::DataPath* KeepPath(reflect::DataPath path);
