@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace oakbench {
@@ -30,9 +31,12 @@ const char* UnitName(benchmark::TimeUnit unit) {
   return "";
 }
 
-/// Every round's value of every benchmark and counter, as reported.
-class Collector final : public benchmark::ConsoleReporter {
+/// Every round's value of every benchmark and counter, as reported; the lines go on to the reporter of
+/// the format asked for.
+class Collector final : public benchmark::BenchmarkReporter {
  public:
+  explicit Collector(std::unique_ptr<benchmark::BenchmarkReporter> shown) : m_shown(std::move(shown)) {}
+
   struct Values {
     std::vector<double> rounds;
     std::string unit;
@@ -40,22 +44,39 @@ class Collector final : public benchmark::ConsoleReporter {
   std::map<std::string, Values> values;  // key: benchmark name, or name + "#" + counter
   bool failed = false;
 
+  bool ReportContext(const Context& context) override {
+    m_shown->SetOutputStream(&GetOutputStream());
+    m_shown->SetErrorStream(&GetErrorStream());
+    return m_shown->ReportContext(context);
+  }
+  void Finalize() override { m_shown->Finalize(); }
+
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    m_shown->ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
       if (run.error_occurred) {
         failed = true;
         continue;
       }
-      const std::string name = run.run_name.str();
+      // Named by function and arguments ("BM_FightFrame/20"), without the options of the run.
+      const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
       Values& time = values[name];
       time.rounds.push_back(run.GetAdjustedRealTime());
       time.unit = UnitName(run.time_unit);
       for (const auto& [counter, c] : run.counters) values[name + "#" + counter].rounds.push_back(c.value);
     }
   }
+
+ private:
+  std::unique_ptr<benchmark::BenchmarkReporter> m_shown;
 };
+
+std::unique_ptr<benchmark::BenchmarkReporter> ReporterFor(const std::string& format) {
+  if (format == "csv") return std::make_unique<benchmark::CSVReporter>();
+  if (format == "json") return std::make_unique<benchmark::JSONReporter>();
+  return std::make_unique<benchmark::ConsoleReporter>();
+}
 
 struct Stats {
   bool ok = false;
@@ -114,9 +135,11 @@ int Summary::Run(int argc, char** argv) {
   // Interleaved rounds unless asked otherwise.
   std::vector<char*> args(argv, argv + argc);
   bool repetitions = false, interleaving = false;
+  std::string format = "console";
   for (int i = 1; i < argc; ++i) {
     repetitions = repetitions || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
     interleaving = interleaving || std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+    if (std::strncmp(argv[i], "--benchmark_format=", 19) == 0) format = argv[i] + 19;
   }
   static char kRepetitions[] = "--benchmark_repetitions=5";
   static char kInterleaving[] = "--benchmark_enable_random_interleaving=true";
@@ -126,7 +149,7 @@ int Summary::Run(int argc, char** argv) {
   int count = static_cast<int>(args.size()) - 1;
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  Collector collector;
+  Collector collector(ReporterFor(format));
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
@@ -157,7 +180,8 @@ int Summary::Run(int argc, char** argv) {
     rows << row.measure << '\t' << figure << '\t' << baseline << '\t' << ratio << '\t' << row.goal.text << '\t' << met
          << '\n';
   }
-  std::fputs(table.c_str(), stdout);
+  // The table is for people; machine formats are left as they are.
+  if (format == "console") std::fputs(table.c_str(), stdout);
   if (const char* file = std::getenv("OAK_BENCH_SUMMARY"); file && *file)
     if (FILE* out = std::fopen(file, "a")) {
       std::fputs(rows.str().c_str(), out);

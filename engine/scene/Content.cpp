@@ -86,6 +86,8 @@ std::map<std::string, CachedDocument>& Cache() {
 
 }  // namespace
 
+void Content::ForgetSharedDocuments() { Cache().clear(); }
+
 std::shared_ptr<const reflect::Json> Content::ReadJsonShared(const std::string& path, reflect::LoadContext& ctx) {
   static std::uint64_t useCounter = 0;
   std::error_code ec;

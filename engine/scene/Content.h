@@ -33,6 +33,8 @@ class Content {
   /// parsed again: scenes that are loaded again and again (a restarted level) skip the parse. The
   /// document is shared and must not be changed.
   static std::shared_ptr<const reflect::Json> ReadJsonShared(const std::string& path, reflect::LoadContext& ctx);
+  /// Forgets the documents ReadJsonShared keeps, and their memory.
+  static void ForgetSharedDocuments();
   /// Parses text already read; `ctx` names the file.
   static std::optional<reflect::Json> ParseJson(std::string_view text, reflect::LoadContext& ctx);
 
