@@ -122,13 +122,16 @@ Figure Counter(std::string benchmark, std::string counter, std::string unit, dou
 }
 
 void Summary::Value(std::string measure, Figure figure, Goal goal) {
-  m_rows.push_back({std::move(measure), std::move(figure), {}, false, std::move(goal)});
+  m_rows.push_back({std::move(measure), std::move(figure), {}, false, true, std::move(goal)});
 }
 void Summary::Ratio(std::string measure, Figure figure, Figure baseline, Goal goal) {
-  m_rows.push_back({std::move(measure), std::move(figure), std::move(baseline), false, std::move(goal)});
+  m_rows.push_back({std::move(measure), std::move(figure), std::move(baseline), false, false, std::move(goal)});
+}
+void Summary::Compare(std::string measure, Figure figure, Figure baseline, Goal goal) {
+  m_rows.push_back({std::move(measure), std::move(figure), std::move(baseline), false, true, std::move(goal)});
 }
 void Summary::Speedup(std::string measure, Figure figure, Figure baseline, Goal goal) {
-  m_rows.push_back({std::move(measure), std::move(figure), std::move(baseline), true, std::move(goal)});
+  m_rows.push_back({std::move(measure), std::move(figure), std::move(baseline), true, false, std::move(goal)});
 }
 
 int Summary::Run(int argc, char** argv) {
@@ -169,8 +172,9 @@ int Summary::Run(int argc, char** argv) {
       if (!b.ok) continue;
       baseline = Pair(b.best, b.median, b.unit);
       const double bestRatio = row.speedup ? b.best / f.best : f.best / b.best;
-      judged = row.speedup ? b.median / f.median : f.median / b.median;
-      ratio = Pair(bestRatio, judged, "x");
+      const double medianRatio = row.speedup ? b.median / f.median : f.median / b.median;
+      ratio = Pair(bestRatio, medianRatio, "x");
+      if (!row.judgeFigure) judged = medianRatio;
     }
     if (row.goal.met && row.goal.met(judged)) met = "yes";
     const std::string figure = Pair(f.best, f.median, f.unit);

@@ -51,6 +51,8 @@ class Summary {
   void Value(std::string measure, Figure figure, Goal goal);
   /// A figure against a baseline, held to `goal` on the ratio figure / baseline.
   void Ratio(std::string measure, Figure figure, Figure baseline, Goal goal);
+  /// A figure shown against a baseline, held to `goal` on the figure itself.
+  void Compare(std::string measure, Figure figure, Figure baseline, Goal goal);
   /// A baseline that is faster where the figure is slower: held to `goal` on baseline / figure (how many
   /// times faster the figure is).
   void Speedup(std::string measure, Figure figure, Figure baseline, Goal goal);
@@ -65,6 +67,7 @@ class Summary {
     Figure figure;
     Figure baseline;  ///< empty benchmark for none
     bool speedup = false;
+    bool judgeFigure = false;  ///< the goal is on the figure, not on the ratio
     Goal goal;
   };
   std::vector<Row> m_rows;
