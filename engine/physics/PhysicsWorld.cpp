@@ -229,7 +229,12 @@ void OnContactStarted(btPersistentManifold* const& manifold) {
 }  // namespace
 
 PhysicsWorld::Impl::Impl() {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms up front, 3.5 MB
+  // for every world; a level's worlds use a few hundred, and what is beyond a pool comes from the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<Dispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
