@@ -73,7 +73,11 @@ class Collector final : public benchmark::BenchmarkReporter {
 };
 
 std::unique_ptr<benchmark::BenchmarkReporter> ReporterFor(const std::string& format) {
+  // Still the format tools/nrbf/bench_vs_mono.sh reads, deprecated or not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   if (format == "csv") return std::make_unique<benchmark::CSVReporter>();
+#pragma GCC diagnostic pop
   if (format == "json") return std::make_unique<benchmark::JSONReporter>();
   return std::make_unique<benchmark::ConsoleReporter>();
 }

@@ -91,7 +91,7 @@ class RoutineScheduler {
       enum : std::uint8_t { kDrop, kKeep, kWaitAgain } what;
       WaitKind kind = WaitKind::None;  ///< for kWaitAgain: the new wait
       std::uint32_t frame = 0;
-      Routine::Handle waiting;
+      Routine::Handle waiting = {};
     };
 
     /// Calls `visit(entry)` for every entry, in order; `visit` may add entries meanwhile.
