@@ -23,6 +23,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdNetwork.h"
+#include "engine/services/GuideLine.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/TweenTypes.h"
@@ -47,6 +48,7 @@ void RegisterAllTypes(engine::reflect::Registry& registry) {
   engine::RegisterIkTypes(registry);
   engine::RegisterCameraTypes(registry);
   engine::RegisterRenderTypes(registry);
+  engine::RegisterServiceTypes(registry);
   game::RegisterGameTypes(registry);
   // The autoplay driver taps interface objects where a player would: at the centre of their rectangle.
   AutoplayDriver::SetInterfaceTapper([](engine::GameObject& go) { return engine::TapObject(go); });
