@@ -52,7 +52,7 @@ endfunction()
 function(oak_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(bench_${name} ${ARG_SOURCES})
-  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} oak_bench_support benchmark::benchmark)
   target_compile_definitions(bench_${name} PRIVATE OAK_CONTENT_DIR="${OAK_CONTENT_DIR}")
 endfunction()
 

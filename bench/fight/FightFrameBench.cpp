@@ -1,8 +1,9 @@
-// One frame of the schoolyard fight with twenty fighters: the shipped level (GameplaySchoolyard with the
-// Schoolyard on top, level 1) run headless as the game runs it, with eighteen more bullies from the
-// fight templates around the player, all chasing on the navmesh and swinging at the player, who swings
-// back. Physics, navigation, animation with IK, the AI, hit boxes and health all run; nobody dies
-// (health without a bar never reaches death), so every measured frame is a frame of the fight.
+// One frame of the schoolyard fight with twenty and with eighty fighters: the shipped level
+// (GameplaySchoolyard with the Schoolyard on top, level 1) run headless as the game runs it, with more
+// bullies from the fight templates on rings around the player, all chasing on the navmesh and swinging at
+// the player, who swings back. Physics, navigation, animation with IK, the AI, hit boxes and health all
+// run; nobody dies (health without a bar never reaches death), so every measured frame is a frame of the
+// fight. Eighty cost what four times twenty cost if the frame scales linearly.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/GameRun.h"
+#include "bench/support/BenchSummary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -26,14 +28,13 @@
 
 namespace {
 
-constexpr int kFighters = 20;
-
 struct Fight {
   std::filesystem::path root;
   std::unique_ptr<oak::GameRun> run;
   int fighters = 0;
+  int wanted = 0;
 
-  Fight() {
+  explicit Fight(int count) : wanted(count) {
     engine::Log::SetEchoToStderr(false);
     root = std::filesystem::temp_directory_path() / ("oak-bench-fight-" + std::to_string(getpid()));
     std::filesystem::create_directories(root);
@@ -68,27 +69,28 @@ struct Fight {
     if (auto* ai = bully.GetComponent<Tavik::AIController>()) ai->StartFight(true);
     ++fighters;
   }
-  /// The rest of the twenty on a ring 4 to 6 m around the player, facing it.
+  /// The rest on rings 4 to 8.5 m around the player, facing it.
   void Spawn(engine::Vec3 centre) {
-    for (int i = 0; fighters < kFighters; ++i) {
+    const int spawned = wanted - fighters;
+    for (int i = 0; fighters < wanted; ++i) {
       engine::reflect::LoadContext ctx("bench");
       auto bullyTemplate = std::dynamic_pointer_cast<engine::Template>(
           engine::Assets::Current().Load(engine::Template::kAssetKind, i % 2 ? "fight/BullyB" : "fight/BullyA", ctx));
       if (!bullyTemplate) return;
-      const float angle = 2 * 3.14159265f * static_cast<float>(i) / (kFighters - 2);
-      const float radius = 4 + 2 * static_cast<float>(i % 2);
+      const float angle = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(spawned);
+      const float radius = 4 + 1.5f * static_cast<float>(i % 4);
       const engine::Vec3 at = centre + engine::Vec3(std::sin(angle), 0, std::cos(angle)) * radius;
       engine::GameObject* bully = engine::Instantiate(*bullyTemplate, at, engine::math::Euler({0, angle * 57.29578f + 180, 0}));
       bully->AddComponent<Tavik::CharacterHealth>();
       Enlist(*bully);
     }
   }
-  bool Ok() const { return run && fighters == kFighters; }
+  bool Ok() const { return run && fighters == wanted; }
 };
 
-void BM_FightFrameWithTwentyFighters(benchmark::State& state) {
-  Fight fight;
-  if (!fight.Ok()) return state.SkipWithError("the fight level did not start with twenty fighters");
+void BM_FightFrame(benchmark::State& state) {
+  Fight fight(static_cast<int>(state.range(0)));
+  if (!fight.Ok()) return state.SkipWithError("the fight level did not start with its fighters");
   // Let the crowd close in before measuring.
   for (int i = 0; i < 120; ++i) fight.run->Step();
   int frame = 0;
@@ -101,8 +103,15 @@ void BM_FightFrameWithTwentyFighters(benchmark::State& state) {
   }
   state.counters["fighters"] = fight.fighters;
 }
-BENCHMARK(BM_FightFrameWithTwentyFighters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightFrame)->Arg(20)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using namespace oakbench;
+  Summary summary;
+  summary.Value("fight frame, 20 fighters", Time("BM_FightFrame/20", "µs"), AtMost(300, "µs"));
+  summary.Ratio("fight frame, 80 fighters vs 20", Time("BM_FightFrame/80", "µs"), Time("BM_FightFrame/20", "µs"),
+                AtMost(4.4));
+  return summary.Run(argc, argv);
+}

@@ -1,8 +1,11 @@
-// One fixed step (0.02 s) of a world with 200 dynamic spheres dropped in a pile on a floor and 20
-// agents walking to and fro on it: driven through Bullet and Detour directly, through our library
-// layer (PhysicsWorld, NavCrowd) and through the components on scene objects (one frame of the loop).
-// Every 250 steps (5 s, by when the pile has settled) the world is built again, off the clock, so each
-// variant measures the same sequence of steps from the drop to the rest.
+// The usual pile of spheres: 200 dynamic spheres dropped on a floor, stepped at 1/60 s, the median of
+// the first 300 steps (five seconds, from the drop to the rest), through Bullet directly (the baseline)
+// and through our library layer (PhysicsWorld).
+//
+// Then one fixed step (0.02 s) of the same pile with 20 agents walking to and fro on the floor: driven
+// through Bullet and Detour directly, through our library layer (PhysicsWorld, NavCrowd) and through
+// the components on scene objects (one frame of the loop). Every 250 steps (5 s, by when the pile has
+// settled) the world is built again, off the clock, so each variant measures the same sequence of steps.
 
 #include <benchmark/benchmark.h>
 
@@ -10,10 +13,13 @@
 #include <DetourCrowd.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchSummary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -250,6 +256,97 @@ struct SceneWorld {
   void Step() { runtime->Frame(kStep); }
 };
 
+// ---- The pile alone, at 1/60 s ---------------------------------------------------------------------------
+
+constexpr float kPileStep = 1.0f / 60;
+constexpr int kPileSteps = 300;
+
+struct BulletPile {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btBoxShape floorShape{btVector3(10, 0.5f, 10)};
+  btSphereShape sphereShape{0.5f};
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+  BulletPile() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    btRigidBody::btRigidBodyConstructionInfo floorInfo(0, nullptr, &floorShape);
+    floorInfo.m_friction = 0.6f;
+    floorInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
+    bodies.push_back(std::make_unique<btRigidBody>(floorInfo));
+    world.addRigidBody(bodies.back().get());
+    btVector3 inertia;
+    sphereShape.calculateLocalInertia(1, inertia);
+    for (int i = 0; i < kSpheres; ++i) {
+      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &sphereShape, inertia);
+      info.m_friction = 0.6f;
+      const Vec3 p = SpherePosition(i);
+      info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+      bodies.push_back(std::make_unique<btRigidBody>(info));
+      world.addRigidBody(bodies.back().get());
+    }
+  }
+  ~BulletPile() {
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+  }
+  void Step() { world.stepSimulation(kPileStep, 0, kPileStep); }
+};
+
+struct LibraryPile {
+  PhysicsWorld world;
+  LibraryPile() {
+    BodySettings floor;
+    floor.type = BodyType::Static;
+    floor.position = {0, -0.5f, 0};
+    ColliderSettings box;
+    box.shape.type = ShapeType::Box;
+    box.shape.halfExtents = {10, 0.5f, 10};
+    world.AddCollider(world.CreateBody(floor), box);
+    ColliderSettings ball;
+    ball.shape.type = ShapeType::Sphere;
+    ball.shape.radius = 0.5f;
+    for (int i = 0; i < kSpheres; ++i) {
+      BodySettings s;
+      s.position = SpherePosition(i);
+      world.AddCollider(world.CreateBody(s), ball);
+    }
+  }
+  void Step() { world.Step(kPileStep); }
+};
+
+/// 300 steps from the drop, each timed; the figure is their median (as counter median_us).
+template <class Pile>
+void PileBench(benchmark::State& state) {
+  Log::SetEchoToStderr(false);
+  std::vector<double> steps;
+  for (auto _ : state) {
+    state.PauseTiming();
+    steps.clear();
+    auto pile = std::make_unique<Pile>();
+    state.ResumeTiming();
+    for (int i = 0; i < kPileSteps; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      pile->Step();
+      steps.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.PauseTiming();
+    pile.reset();
+    state.ResumeTiming();
+  }
+  std::sort(steps.begin(), steps.end());
+  state.counters["median_us"] = steps.empty() ? 0 : steps[steps.size() / 2];
+}
+
+void BM_SpherePile_BulletDirectly(benchmark::State& state) { PileBench<BulletPile>(state); }
+void BM_SpherePile_PhysicsWorld(benchmark::State& state) { PileBench<LibraryPile>(state); }
+BENCHMARK(BM_SpherePile_BulletDirectly)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SpherePile_PhysicsWorld)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- The pile with agents, at 0.02 s ---------------------------------------------------------------------
+
 template <class World>
 void StepBench(benchmark::State& state) {
   Log::SetEchoToStderr(false);
@@ -307,4 +404,14 @@ BENCHMARK(BM_WorldStep_SceneObjects)->Unit(benchmark::kMicrosecond)->Iterations(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using namespace oakbench;
+  Summary summary;
+  summary.Ratio("200 spheres on a floor, median step at 1/60 s", Counter("BM_SpherePile_PhysicsWorld", "median_us", "µs"),
+                Counter("BM_SpherePile_BulletDirectly", "median_us", "µs"), NoGoal());
+  summary.Ratio("pile and 20 agents: library layer vs direct", oakbench::Time("BM_WorldStep_PhysicsWorldAndNavCrowd", "µs"),
+                oakbench::Time("BM_WorldStep_BulletAndDetourDirectly", "µs"), NoGoal());
+  summary.Ratio("pile and 20 agents: scene objects vs direct", oakbench::Time("BM_WorldStep_SceneObjects", "µs"),
+                oakbench::Time("BM_WorldStep_BulletAndDetourDirectly", "µs"), NoGoal());
+  return summary.Run(argc, argv);
+}

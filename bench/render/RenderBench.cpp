@@ -1,15 +1,23 @@
-// What a frame costs to draw at 1280 x 720: the window sample level (meshes, shadows, particles, a line,
-// the HUD) and the interface sample, on whatever GL the window gets. Under Xvfb (or with no display at
-// all, SDL's offscreen driver) that is Mesa's llvmpipe; on a desktop with a GPU, its driver. The goal on
-// the software renderer is 30 frames a second or better: under 33 ms a frame.
+// What a frame costs in a window at 1280 x 720, on whatever GL the window gets (under Xvfb, or with no
+// display at all SDL's offscreen driver, that is Mesa's llvmpipe; on a desktop with a GPU, its driver):
+// every shipped level as the game runs it (its gameplay scene with the environment on top, the level
+// started), a whole frame with the game's own work and the picture shown; then drawing alone in the
+// window sample, against which the levels' frames are set. The goal on the software renderer is 30
+// frames a second or better: under 33 ms a frame.
 //
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/release/bench/render/bench_render
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
+#include "app/GameRun.h"
 #include "app/Modules.h"
+#include "bench/support/BenchSummary.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -23,13 +31,64 @@
 
 namespace {
 
-struct Level {
+/// The levels that ship, with the gameplay scene the scene table names for each.
+struct ShippedLevel {
+  int index;
+  const char* scene;
+};
+constexpr ShippedLevel kLevels[] = {{0, "Gameplay"},           {1, "GameplaySchoolyard"}, {2, "Gameplay"},
+                                    {3, "GameplaySchoolyard"}, {4, "GameplaySchoolyard"}, {5, "Gameplay"},
+                                    {6, "Gameplay"}};
+
+/// A level played in a window, as the game plays it.
+struct LevelRun {
+  std::filesystem::path data;
+  std::unique_ptr<oak::GameRun> run;
+
+  explicit LevelRun(const ShippedLevel& level) {
+    engine::Log::SetEchoToStderr(false);
+    data = std::filesystem::temp_directory_path() / ("oak-bench-render-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "prefs.json") << R"({"Activity": )" << level.index
+                                       << R"(, "UnlockLevel": 9, "TotalLevels": 10})";
+    oak::RunOptions o;
+    o.contentDir = OAK_CONTENT_DIR;
+    o.dataDir = data.string();
+    o.scene = level.scene;
+    o.quiet = true;
+    run = std::make_unique<oak::GameRun>(o);
+    if (!run->Start()) {
+      run.reset();
+      return;
+    }
+    // The environment loads and the level starts; shaders compile and glyphs rasterise on the way.
+    for (int i = 0; i < 150 && run; ++i)
+      if (!run->Step()) run.reset();
+  }
+  ~LevelRun() {
+    run.reset();
+    std::filesystem::remove_all(data);
+    engine::Log::SetEchoToStderr(true);
+  }
+};
+
+void BM_FrameOfLevel(benchmark::State& state) {
+  const ShippedLevel& level = kLevels[state.range(0)];
+  LevelRun level_run(level);
+  if (!level_run.run) return state.SkipWithError((std::string("cannot play ") + level.scene).c_str());
+  for (auto _ : state)
+    if (!level_run.run->Step()) return state.SkipWithError("the run ended");
+  state.SetLabel(std::string("level ") + std::to_string(level.index) + " in " + level.scene);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+struct Sample {
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::Runtime> runtime;
   engine::RenderSystem* renderer = nullptr;
   std::string error;
 
-  explicit Level(const char* scene) {
+  explicit Sample(const char* scene) {
     engine::Log::SetEchoToStderr(false);
     engine::Content::SetRoot(OAK_CONTENT_DIR);
     engine::Application::Reset();
@@ -47,47 +106,25 @@ struct Level {
       error = std::string("cannot set up ") + scene;
       return;
     }
-    // Shaders compile and glyphs rasterise on the first frames; measure the steady state.
     for (int i = 0; i < 30; ++i) runtime->Frame(1.0 / 60);
   }
-  ~Level() { engine::Log::SetEchoToStderr(true); }
-  bool Ok(benchmark::State& state) const {
-    if (error.empty()) return true;
-    state.SkipWithError(error.c_str());
-    return false;
-  }
+  ~Sample() { engine::Log::SetEchoToStderr(true); }
 };
 
 // Drawing alone (scene, post effects, interface), waited out with glFinish.
-void DrawOnly(benchmark::State& state, const char* scene) {
-  Level level(scene);
-  if (!level.Ok(state)) return;
+void BM_DrawWindowSample(benchmark::State& state) {
+  Sample sample("WindowSample");
+  if (!sample.error.empty()) return state.SkipWithError(sample.error.c_str());
   for (auto _ : state) {
-    level.renderer->DrawFrame();
+    sample.renderer->DrawFrame();
     engine::gl::api.Finish();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// A whole frame of the running game, with the game's own work and showing the picture.
-void WholeFrame(benchmark::State& state, const char* scene) {
-  Level level(scene);
-  if (!level.Ok(state)) return;
-  for (auto _ : state) {
-    level.window->PumpEvents();
-    level.runtime->Frame(1.0 / 60);
-    level.window->Swap();
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-void BM_DrawWindowSample(benchmark::State& state) { DrawOnly(state, "WindowSample"); }
-void BM_FrameWindowSample(benchmark::State& state) { WholeFrame(state, "WindowSample"); }
-void BM_DrawInterfaceSample(benchmark::State& state) { DrawOnly(state, "UiSample"); }
-
-BENCHMARK(BM_DrawWindowSample)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameWindowSample)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DrawInterfaceSample)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameOfLevel)->DenseRange(0, std::size(kLevels) - 1)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(60)->Repetitions(3);
+BENCHMARK(BM_DrawWindowSample)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 }  // namespace
 
@@ -100,9 +137,12 @@ int main(int argc, char** argv) {
     auto probe = engine::Window::Open(settings, error);
     benchmark::AddCustomContext("gl", probe ? probe->Description() : "no window: " + error);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  using namespace oakbench;
+  Summary summary;
+  for (std::size_t i = 0; i < std::size(kLevels); ++i) {
+    const std::string name = "BM_FrameOfLevel/" + std::to_string(i);
+    summary.Compare("window frame, level " + std::to_string(kLevels[i].index) + " (" + kLevels[i].scene + ")",
+                    Time(name, "ms"), Time("BM_DrawWindowSample", "ms"), AtMost(33, "ms"));
+  }
+  return summary.Run(argc, argv);
 }

@@ -37,13 +37,13 @@ float AnimationCurve::Evaluate(float time) const {
 
 namespace reflect {
 
-void Codec<AnimationCurve>::Read(AnimationCurve& out, const Json& j, LoadContext& ctx, const std::string& path) {
+void Codec<AnimationCurve>::Read(AnimationCurve& out, const Json& j, LoadContext& ctx, const DataPath& path) {
   if (!j.is_array()) return ExpectedError(ctx, path, Expected(), j);
   std::vector<CurveKey> keys;
   bool ok = true;
   for (std::size_t i = 0; i < j.size(); ++i) {
     const Json& k = j[i];
-    const std::string at = path + "/" + std::to_string(i);
+    const DataPath at = path.Index(i);
     CurveKey key;
     if (k.is_array()) {
       float tv[2];
@@ -59,12 +59,12 @@ void Codec<AnimationCurve>::Read(AnimationCurve& out, const Json& j, LoadContext
         float* slot = name == "time" ? &key.time : name == "value" ? &key.value
                     : name == "inTangent" ? &key.inTangent : name == "outTangent" ? &key.outTangent : nullptr;
         if (!slot) {
-          ctx.Error(at + "/" + name, "unknown key '" + name + "' of a curve key (time, value, inTangent, outTangent)");
+          ctx.Error(at.Key(name), "unknown key '" + name + "' of a curve key (time, value, inTangent, outTangent)");
           ok = false;
           continue;
         }
         if (!it->is_number()) {
-          ExpectedError(ctx, at + "/" + name, "a number", *it);
+          ExpectedError(ctx, at.Key(name), "a number", *it);
           ok = false;
           continue;
         }

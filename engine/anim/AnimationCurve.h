@@ -44,7 +44,7 @@ namespace reflect {
 template <>
 struct Codec<AnimationCurve> : PlainCopy<AnimationCurve> {
   static std::string Expected() { return "a list of keys [time, value] or {\"time\", \"value\", \"inTangent\", \"outTangent\"}"; }
-  static void Read(AnimationCurve& out, const Json& j, LoadContext& ctx, const std::string& path);
+  static void Read(AnimationCurve& out, const Json& j, LoadContext& ctx, const DataPath& path);
 };
 
 }  // namespace reflect

@@ -29,6 +29,17 @@ class RoutineScheduler;
 
 enum class WaitKind : std::uint8_t { None, Frame, ScaledTime, RealTime, Condition, EndOfFrame, FixedUpdate };
 
+namespace detail {
+/// The scheduler's note of the routine it resumes from one of its lists of waits: a routine that waits
+/// there again leaves its handle here and keeps its place in the list, which spares every frame of every
+/// such routine the way through the scheduler.
+struct RewaitSlot {
+  WaitKind kind = WaitKind::None;  ///< the wait that may be taken again; None when there is no such routine
+  std::uint32_t record = 0;        ///< scheduler slot of the routine being resumed
+  std::coroutine_handle<> waiting; ///< set by the routine that waited again: what to resume next time
+};
+}  // namespace detail
+
 /// Identifies a started routine; empty when the routine could not start. Safe to keep after it ends.
 struct RoutineHandle {
   std::uint32_t index = 0;
@@ -54,6 +65,7 @@ class Routine {
     std::coroutine_handle<> continuation;  ///< the routine that awaits this one, if any
     std::uint32_t record = 0;              ///< scheduler slot of the outermost routine
     RoutineScheduler* scheduler = nullptr; ///< the scheduler that runs it (set with `record`)
+    detail::RewaitSlot* rewait = nullptr;  ///< that scheduler's
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -106,6 +118,28 @@ struct WaitAwaiter {
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
 };
+
+/// Waits one step of the frame (the next frame, its end, the next fixed step): the waits that routines
+/// take again and again, kept short.
+struct StepAwaiter {
+  WaitKind kind;
+
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) {
+    const Routine::promise_type& p = h.promise();
+    if (RewaitSlot* slot = p.rewait; slot && slot->kind == kind && slot->record == p.record) {
+      slot->kind = WaitKind::None;
+      slot->waiting = h;
+      return;
+    }
+    Register(h);
+  }
+  void await_resume() const noexcept {}
+  /// The way through the scheduler, for a routine not resumed from a list of this wait.
+  void Register(Routine::Handle h) const;
+  /// As a general wait, for code that keeps waits of any kind.
+  operator WaitAwaiter() const { return {kind, 0, {}, {}}; }  // NOLINT
+};
 }  // namespace detail
 
 /// Waits `seconds` of scaled time (a wait of 0 still lasts one frame).
@@ -113,11 +147,11 @@ inline detail::WaitAwaiter WaitForSeconds(double seconds) { return {WaitKind::Sc
 /// Waits `seconds` of unscaled time; goes on at time scale 0.
 inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) { return {WaitKind::RealTime, seconds, {}, {}}; }
 /// Resumes in the next frame, after the Updates.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::Frame, 0, {}, {}}; }
+inline detail::StepAwaiter NextFrame() { return {WaitKind::Frame}; }
 /// Resumes at the end of this frame, after drawing.
-inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}, {}}; }
+inline detail::StepAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame}; }
 /// Resumes after the next fixed step's physics.
-inline detail::WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedUpdate, 0, {}, {}}; }
+inline detail::StepAwaiter WaitForFixedUpdate() { return {WaitKind::FixedUpdate}; }
 /// Resumes in the first later frame in which `condition` returns true.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
   return {WaitKind::Condition, 0, std::make_unique<std::function<bool()>>(std::move(condition)), {}};

@@ -26,11 +26,18 @@ std::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept {
   p.continuation = caller;
   p.record = c.record;
   p.scheduler = c.scheduler;
+  p.rewait = c.rewait;
   return m_handle;
 }
 
 void Routine::await_resume() {
   if (m_handle && m_handle.promise().error) std::rethrow_exception(m_handle.promise().error);
+}
+
+void detail::StepAwaiter::Register(Routine::Handle h) const {
+  const Routine::promise_type& p = h.promise();
+  assert(p.record && p.scheduler && "a routine must be started with StartCoroutine before it can wait");
+  p.scheduler->WaitStep(p.record, kind, h);
 }
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
@@ -84,6 +91,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   Routine::promise_type& p = r.root.promise();
   p.record = index;
   p.scheduler = this;
+  p.rewait = &m_rewait;
   m_states[index] = kAlive;
   ++m_alive;
   const RoutineHandle handle{index, m_generations[index]};
@@ -150,10 +158,21 @@ void RoutineScheduler::Wait(std::uint32_t index, detail::WaitAwaiter& wait, Rout
   }
 }
 
-void RoutineScheduler::AddEntry(std::vector<Entry>& list, std::uint32_t index, WaitKind kind, Routine::Handle waiting) {
+void RoutineScheduler::WaitStep(std::uint32_t index, WaitKind kind, Routine::Handle waiting) {
+#ifndef NDEBUG
+  m_states[index] |= kWaited;
+#endif
+  switch (kind) {
+    case WaitKind::EndOfFrame: return AddEntry(m_endOfFrameWaits, index, kind, waiting);
+    case WaitKind::FixedUpdate: return AddEntry(m_fixedWaits, index, kind, waiting);
+    default: return AddEntry(m_frameWaits, index, WaitKind::Frame, waiting);
+  }
+}
+
+void RoutineScheduler::AddEntry(WaitList& list, std::uint32_t index, WaitKind kind, Routine::Handle waiting) {
   // Built in place: an Entry built on the stack and copied in was read back with wide loads over narrow
   // stores, a store-forwarding stall that cost more than the rest of the wait.
-  list.emplace_back(index, m_generations[index], kind, Clock().frameCount, waiting);
+  list.Add(index, m_generations[index], kind, static_cast<std::uint32_t>(Clock().frameCount), waiting);
 }
 
 void RoutineScheduler::WaitForTimeOrCondition(std::uint32_t index, detail::WaitAwaiter& wait, Routine::Handle waiting) {
@@ -170,7 +189,7 @@ void RoutineScheduler::WaitForTimeOrCondition(std::uint32_t index, detail::WaitA
   AddEntry(m_frameWaits, index, wait.kind, waiting);
 }
 
-void RoutineScheduler::Resume(std::uint32_t index, Routine::Handle handle) {
+bool RoutineScheduler::Resume(std::uint32_t index, Routine::Handle handle) {
 #ifndef NDEBUG
   m_states[index] &= static_cast<std::uint8_t>(~kWaited);
 #endif
@@ -178,9 +197,13 @@ void RoutineScheduler::Resume(std::uint32_t index, Routine::Handle handle) {
   handle.resume();
   // Index again: the routine may have started others, which can grow the arrays.
   const std::uint8_t state = m_states[index];
-  if (state & (kEnded | kStopRequested)) return EndAfterRun(index);
-  assert((state & kWaited) && "a routine suspended without an engine wait");
+  if (state & (kEnded | kStopRequested)) [[unlikely]] {
+    EndAfterRun(index);
+    return false;
+  }
+  assert(((state & kWaited) || m_rewait.waiting) && "a routine suspended without an engine wait");
   m_states[index] = static_cast<std::uint8_t>(state & ~kRunning);
+  return true;
 }
 
 void RoutineScheduler::EndAfterRun(std::uint32_t index) {
@@ -224,35 +247,43 @@ bool RoutineScheduler::TimeOrConditionOver(const Entry& e, double time, double r
   }
 }
 
+inline RoutineScheduler::WaitList::Outcome RoutineScheduler::ResumeFromList(const Entry& e, WaitKind kind,
+                                                                     std::uint32_t frame) {
+  m_rewait.kind = kind;
+  m_rewait.record = e.index;
+  const bool alive = Resume(e.index, e.waiting);
+  // A pass over another list inside this resume (a routine that steps physics by hand) clears the note,
+  // and the routine then waits the long way, which is as right.
+  const std::coroutine_handle<> again = m_rewait.waiting;
+  m_rewait.kind = WaitKind::None;
+  m_rewait.waiting = nullptr;
+  if (!again || !alive) return {WaitList::Outcome::kDrop};
+  return {WaitList::Outcome::kWaitAgain, kind, frame, Routine::Handle::from_address(again.address())};
+}
+
 void RoutineScheduler::ResumeFrameWaits(std::uint64_t frame, double time, double realtime) {
-  // Waits begun while this runs go to the fresh list and so wait for a later frame.
-  m_scratch.clear();
-  m_scratch.swap(m_frameWaits);
-  for (std::size_t i = 0; i < m_scratch.size(); ++i) {
-    const Entry& e = m_scratch[i];  // nothing adds to the scratch list while this runs
-    if (m_generations[e.index] != e.generation) continue;  // stopped or ended since
-    const bool over = e.waitFrame < frame && (e.kind == WaitKind::Frame || TimeOrConditionOver(e, time, realtime));
-    if (over)
-      Resume(e.index, e.waiting);
-    else
-      m_frameWaits.push_back(e);
-  }
-  m_scratch.clear();
+  // Waits begun while this runs are behind the pass's reading point and so wait for a later frame.
+  using Outcome = WaitList::Outcome;
+  const auto now = static_cast<std::uint32_t>(frame);
+  m_frameWaits.Pass([&](const Entry& e) -> Outcome {
+    if (m_generations[e.index] != e.generation) return {Outcome::kDrop};  // stopped or ended since
+    if (e.waitFrame == now) return {Outcome::kKeep};                       // begun in this frame
+    if (e.kind != WaitKind::Frame && !TimeOrConditionOver(e, time, realtime)) return {Outcome::kKeep};
+    return ResumeFromList(e, WaitKind::Frame, now);
+  });
 }
 
-void RoutineScheduler::ResumeList(std::vector<Entry>& list) {
-  // Shares the scratch list with ResumeFrameWaits: the frame never runs one inside the other.
-  m_scratch.clear();
-  m_scratch.swap(list);
-  for (std::size_t i = 0; i < m_scratch.size(); ++i) {
-    const Entry& e = m_scratch[i];
-    if (m_generations[e.index] == e.generation) Resume(e.index, e.waiting);
-  }
-  m_scratch.clear();
+void RoutineScheduler::ResumeList(WaitList& list, WaitKind kind) {
+  using Outcome = WaitList::Outcome;
+  const auto now = static_cast<std::uint32_t>(Clock().frameCount);
+  list.Pass([&](const Entry& e) -> Outcome {
+    if (m_generations[e.index] != e.generation) return {Outcome::kDrop};
+    return ResumeFromList(e, kind, now);
+  });
 }
 
-void RoutineScheduler::ResumeEndOfFrame() { ResumeList(m_endOfFrameWaits); }
-void RoutineScheduler::ResumeFixedUpdate() { ResumeList(m_fixedWaits); }
+void RoutineScheduler::ResumeEndOfFrame() { ResumeList(m_endOfFrameWaits, WaitKind::EndOfFrame); }
+void RoutineScheduler::ResumeFixedUpdate() { ResumeList(m_fixedWaits, WaitKind::FixedUpdate); }
 
 void RoutineScheduler::Clear() {
   for (std::uint32_t i = 1; i < m_states.size(); ++i)
@@ -260,9 +291,9 @@ void RoutineScheduler::Clear() {
       m_states[i] &= static_cast<std::uint8_t>(~kRunning);
       Finish(i);
     }
-  m_frameWaits.clear();
-  m_endOfFrameWaits.clear();
-  m_fixedWaits.clear();
+  m_frameWaits.Clear();
+  m_endOfFrameWaits.Clear();
+  m_fixedWaits.Clear();
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@ float FloatRange::Draw() const { return min == max ? min : Random::Range(min, ma
 
 namespace reflect {
 
-void Codec<FloatRange>::Read(FloatRange& out, const Json& j, LoadContext& ctx, const std::string& path) {
+void Codec<FloatRange>::Read(FloatRange& out, const Json& j, LoadContext& ctx, const DataPath& path) {
   if (j.is_number()) {
     out = FloatRange(j.get<float>());
     return;

@@ -23,7 +23,7 @@ namespace reflect {
 template <>
 struct Codec<FloatRange> : PlainCopy<FloatRange> {
   static std::string Expected() { return "a number or [min, max]"; }
-  static void Read(FloatRange& out, const Json& j, LoadContext& ctx, const std::string& path);
+  static void Read(FloatRange& out, const Json& j, LoadContext& ctx, const DataPath& path);
 };
 
 }  // namespace reflect

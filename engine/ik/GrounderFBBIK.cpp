@@ -11,25 +11,30 @@
 
 namespace engine {
 
-bool GrounderFBBIK::Probe(const Transform& root, Vec3 foot, float& offset, Vec3& normal) const {
+void GrounderFBBIK::ProbeFeet(const Transform& root, const Vec3 (&feet)[2], float (&offsets)[2], Vec3 (&normals)[2]) const {
   const Vec3 up = root.Up();
   const float base = math::Dot(root.GetPosition(), up);
-  const Vec3 origin = foot + up * (base + maxStep - math::Dot(foot, up));
-  RaycastHit first;
-  if (!Physics::Raycast(origin, -up, first, 2 * maxStep, layers, QueryTriggerInteraction::Ignore)) return false;
-  if (!first.transform || !first.transform->IsChildOf(root)) {
-    offset = math::Dot(first.point, up) - base;
-    normal = first.normal;
-    return true;
+  Vec3 origins[2];
+  for (int i = 0; i < 2; ++i) origins[i] = feet[i] + up * (base + maxStep - math::Dot(feet[i], up));
+  // Both feet in one query of the world.
+  RaycastHit first[2];
+  Physics::RaycastMany(origins, -up, first, 2 * maxStep, layers, QueryTriggerInteraction::Ignore);
+  for (int i = 0; i < 2; ++i) {
+    if (!first[i].collider) continue;
+    if (!first[i].transform || !first[i].transform->IsChildOf(root)) {
+      offsets[i] = math::Dot(first[i].point, up) - base;
+      normals[i] = first[i].normal;
+      continue;
+    }
+    // The nearest hit is the character itself: look past its own colliders.
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(origins[i], -up, 2 * maxStep, layers, QueryTriggerInteraction::Ignore)) {
+      if (hit.transform && hit.transform->IsChildOf(root)) continue;  // the character's own colliders
+      offsets[i] = math::Dot(hit.point, up) - base;
+      normals[i] = hit.normal;
+      break;
+    }
   }
-  // The nearest hit is the character itself: look past its own colliders.
-  for (const RaycastHit& hit : Physics::RaycastAll(origin, -up, 2 * maxStep, layers, QueryTriggerInteraction::Ignore)) {
-    if (hit.transform && hit.transform->IsChildOf(root)) continue;  // the character's own colliders
-    offset = math::Dot(hit.point, up) - base;
-    normal = hit.normal;
-    return true;
-  }
-  return false;
 }
 
 void GrounderFBBIK::ModifyPose(float dt) {
@@ -50,11 +55,10 @@ void GrounderFBBIK::ModifyPose(float dt) {
   const float w = math::Clamp01(weight);
   const float footBlend = 1 - std::exp(-footSpeed * dt), pelvisBlend = 1 - std::exp(-pelvisSpeed * dt);
   Vec3 normals[2] = {up, up};
-  for (int i = 0; i < 2; ++i) {
-    float target = 0;
-    Probe(root, bones[3 + 3 * static_cast<std::size_t>(i)]->GetPosition(), target, normals[i]);
-    m_footOffset[i] += (target - m_footOffset[i]) * footBlend;
-  }
+  const Vec3 feet[2] = {bones[3]->GetPosition(), bones[6]->GetPosition()};
+  float targets[2] = {0, 0};
+  ProbeFeet(root, feet, targets, normals);
+  for (int i = 0; i < 2; ++i) m_footOffset[i] += (targets[i] - m_footOffset[i]) * footBlend;
   m_pelvisOffset += (std::min({0.0f, m_footOffset[0], m_footOffset[1]}) - m_pelvisOffset) * pelvisBlend;
   // On flat ground nothing is left to do: the animation's feet are on it already.
   constexpr float kNoOffset = 5e-4f, kFlat = 0.9999f;

@@ -39,7 +39,9 @@ class GrounderFBBIK final : public PoseModifier {
   static void Register(reflect::Registry& r);
 
  private:
-  bool Probe(const Transform& root, Vec3 foot, float& offset, Vec3& normal) const;
+  /// The ground under each foot: its height above the base along up and its normal, where found (the
+  /// others are left as they are).
+  void ProbeFeet(const Transform& root, const Vec3 (&feet)[2], float (&offsets)[2], Vec3 (&normals)[2]) const;
 
   float m_footOffset[2] = {0, 0};
   float m_pelvisOffset = 0;

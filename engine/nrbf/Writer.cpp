@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/nrbf/ByteWriter.h"
 #include "engine/nrbf/Format.h"
 #include "engine/nrbf/Utf8.h"
 
@@ -29,7 +30,6 @@ class Writer {
     m_queue.reserve(m_graph.objects.size());
     m_stringIds.reserve(64);
     m_metadataIds.assign(m_schema.Classes().size(), 0);
-    m_out.resize(2048);
 
     m_ids[m_graph.root] = NextId();
     m_queue.push_back(m_graph.root);
@@ -54,8 +54,7 @@ class Writer {
       if (!ok) return *m_error;
     }
     Byte(RecordType::MessageEnd);
-    m_out.resize(m_size);
-    return std::move(m_out);
+    return m_out.Take();
   }
 
  private:
@@ -75,38 +74,12 @@ class Writer {
     return NextId();
   }
 
-  /// Room for `n` more bytes at the end of the output.
-  std::uint8_t* Grow(std::size_t n) {
-    if (m_out.size() - m_size < n) m_out.resize(std::max(m_out.size() * 2, m_size + n));
-    std::uint8_t* at = m_out.data() + m_size;
-    m_size += n;
-    return at;
-  }
-  void Byte(RecordType type) { *Grow(1) = static_cast<std::uint8_t>(type); }
-  void Byte(std::uint8_t b) { *Grow(1) = b; }
-  void UInt(std::uint64_t v, std::size_t size) {
-    std::uint8_t* at = Grow(size);
-    for (std::size_t i = 0; i < size; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
-  }
-  void Int32(std::int32_t v) { UInt(static_cast<std::uint32_t>(v), 4); }
-  /// A record code followed by a 32-bit integer, the most common pair in the output.
-  void Record(RecordType type, std::int32_t v) {
-    std::uint8_t* at = Grow(5);
-    at[0] = static_cast<std::uint8_t>(type);
-    for (int i = 0; i < 4; ++i) at[1 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
-  }
-  void LengthPrefixed(std::string_view text) {
-    auto length = static_cast<std::uint32_t>(text.size());
-    std::uint8_t* at = Grow(5 + text.size());
-    std::size_t used = 0;
-    while (length >= 0x80) {
-      at[used++] = static_cast<std::uint8_t>(length | 0x80);
-      length >>= 7;
-    }
-    at[used++] = static_cast<std::uint8_t>(length);
-    std::memcpy(at + used, text.data(), text.size());
-    m_size -= 5 - used;
-  }
+  void Byte(RecordType type) { m_out.Byte(type); }
+  void Byte(std::uint8_t b) { m_out.Byte(b); }
+  void UInt(std::uint64_t v, std::size_t size) { m_out.UInt(v, size); }
+  void Int32(std::int32_t v) { m_out.Int32(v); }
+  void Record(RecordType type, std::int32_t v) { m_out.Record(type, v); }
+  void LengthPrefixed(std::string_view text) { m_out.LengthPrefixed(text); }
 
   bool WriteInstance(std::uint32_t index) {
     const Object& object = m_graph.objects[index];
@@ -293,8 +266,7 @@ class Writer {
   const Graph& m_graph;
   const Schema& m_schema;
   const WriteOptions& m_options;
-  std::vector<std::uint8_t> m_out;  // bytes written are m_out[0, m_size); the rest is room
-  std::size_t m_size = 0;
+  ByteWriter m_out{2048};
   std::optional<Error> m_error;
   std::int32_t m_nextId = 1;
   const void* m_previous = nullptr;  // what the last id lookup was for

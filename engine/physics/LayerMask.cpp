@@ -17,7 +17,7 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 
 namespace reflect {
 
-void Codec<LayerMask>::Read(LayerMask& out, const Json& j, LoadContext& ctx, const std::string& path) {
+void Codec<LayerMask>::Read(LayerMask& out, const Json& j, LoadContext& ctx, const DataPath& path) {
   if (j.is_number_integer()) {
     const long long v = j.get<long long>();
     // Masks are 32 bits; data may write them signed (-1 for everything) or unsigned.
@@ -31,7 +31,7 @@ void Codec<LayerMask>::Read(LayerMask& out, const Json& j, LoadContext& ctx, con
     for (std::size_t i = 0; i < j.size(); ++i) {
       const int layer = j[i].is_string() ? LayerMask::NameToLayer(j[i].get_ref<const std::string&>()) : -1;
       if (layer < 0) {
-        ctx.Error(path + "/" + std::to_string(i), "unknown layer " + j[i].dump() + " (see physics/layers.json)");
+        ctx.Error(path.Index(i), "unknown layer " + j[i].dump() + " (see physics/layers.json)");
         ok = false;
         continue;
       }

@@ -31,7 +31,7 @@ namespace reflect {
 template <>
 struct Codec<LayerMask> : PlainCopy<LayerMask> {
   static std::string Expected() { return "a layer mask (a number or a list of layer names)"; }
-  static void Read(LayerMask& out, const Json& j, LoadContext& ctx, const std::string& path);
+  static void Read(LayerMask& out, const Json& j, LoadContext& ctx, const DataPath& path);
 };
 
 }  // namespace reflect

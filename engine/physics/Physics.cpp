@@ -14,6 +14,11 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerM
   return PhysicsSystem::Current().Raycast(0, origin, direction, maxDistance, layerMask, triggers, nullptr);
 }
 
+void Physics::RaycastMany(std::span<const Vec3> origins, Vec3 direction, std::span<RaycastHit> hits,
+                          float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+  PhysicsSystem::Current().RaycastMany(0, origins, direction, maxDistance, layerMask, triggers, hits);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
   return PhysicsSystem::Current().RaycastAll(0, origin, direction, maxDistance, layerMask, triggers);

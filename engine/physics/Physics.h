@@ -3,6 +3,7 @@
 // local world is reached through its PhysicsScene. Layer masks have bit l set for layer l.
 
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/physics/PhysicsScene.h"
@@ -30,6 +31,12 @@ class Physics {
   static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                       int layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  /// Rays from each of `origins` along one `direction`: `hits[i]` is what Raycast gives for ray i, with no
+  /// collider for a miss. One query of the world serves them all, which is what a character's ground check
+  /// wants.
+  static void RaycastMany(std::span<const Vec3> origins, Vec3 direction, std::span<RaycastHit> hits,
+                          float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   /// Every collider along the ray, nearest first.
   static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                             int layerMask = kDefaultRaycastLayers,

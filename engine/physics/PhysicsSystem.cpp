@@ -671,6 +671,19 @@ bool PhysicsSystem::Raycast(int slot, Vec3 origin, Vec3 direction, float maxDist
   return true;
 }
 
+void PhysicsSystem::RaycastMany(int slot, std::span<const Vec3> origins, Vec3 direction, float maxDistance,
+                                int layerMask, QueryTriggerInteraction triggers, std::span<RaycastHit> hits) {
+  FlushPending();
+  for (RaycastHit& h : hits) h = RaycastHit();
+  PhysicsWorld* w = World(slot);
+  if (!w) return;
+  thread_local std::vector<std::optional<RayHit>> raw;
+  raw.resize(origins.size());
+  w->RaycastMany(origins, direction, maxDistance, static_cast<std::uint32_t>(layerMask), triggers, raw);
+  for (std::size_t i = 0; i < raw.size() && i < hits.size(); ++i)
+    if (raw[i]) hits[i] = MakeHit(*w, *raw[i]);
+}
+
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(int slot, Vec3 origin, Vec3 direction, float maxDistance,
                                                   int layerMask, QueryTriggerInteraction triggers) {
   FlushPending();

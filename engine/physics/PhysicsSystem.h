@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Subsystem.h"
@@ -54,6 +55,9 @@ class PhysicsSystem final : public Subsystem {
   // Queries on one world, with components in the results.
   bool Raycast(int slot, Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                QueryTriggerInteraction triggers, RaycastHit* hit);
+  /// RaycastMany of the world in `slot`; a miss leaves its hit without a collider.
+  void RaycastMany(int slot, std::span<const Vec3> origins, Vec3 direction, float maxDistance, int layerMask,
+                   QueryTriggerInteraction triggers, std::span<RaycastHit> hits);
   std::vector<RaycastHit> RaycastAll(int slot, Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                      QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapSphere(int slot, Vec3 center, float radius, int layerMask,

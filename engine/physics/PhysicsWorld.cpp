@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -228,7 +229,12 @@ void OnContactStarted(btPersistentManifold* const& manifold) {
 }  // namespace
 
 PhysicsWorld::Impl::Impl() {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms up front, 3.5 MB
+  // for every world; a level's worlds use a few hundred, and what is beyond a pool comes from the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<Dispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -1142,6 +1148,83 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
   hit.distance = callback.hits[0].first * length;
   hit.point = origin + dir * hit.distance;
   return hit;
+}
+
+namespace {
+
+/// Every collision object whose broadphase box meets a query box and that the ray filter accepts, in the
+/// order the broadphase's own ray walk meets them (both walk the same trees the same way).
+struct CandidateCallback final : btBroadphaseAabbCallback {
+  const PhysicsWorld::Impl& impl;
+  std::uint32_t mask;
+  bool triggers;
+  std::vector<const btBroadphaseProxy*>& found;
+  CandidateCallback(const PhysicsWorld::Impl& i, std::uint32_t m, bool t, std::vector<const btBroadphaseProxy*>& f)
+      : impl(i), mask(m), triggers(t), found(f) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (impl.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers)) found.push_back(proxy);
+    return true;
+  }
+};
+
+}  // namespace
+
+void PhysicsWorld::RaycastMany(std::span<const Vec3> origins, Vec3 direction, float maxDistance,
+                               std::uint32_t layerMask, QueryTriggerInteraction triggers,
+                               std::span<std::optional<RayHit>> hits) const {
+  Impl& w = *m_impl;
+  w.Flush();
+  for (auto& h : hits) h.reset();
+  const Vec3 dir = math::Normalize(direction);
+  if (dir == Vec3(0) || !(maxDistance > 0) || origins.empty()) return;
+  // One box around every ray as Raycast would cast it.
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  thread_local std::vector<float> lengths;
+  lengths.resize(origins.size());
+  for (std::size_t i = 0; i < origins.size(); ++i) {
+    lengths[i] = w.RayLength(origins[i], maxDistance);
+    for (const btVector3 p : {ToBt(origins[i]), ToBt(origins[i] + dir * lengths[i])}) {
+      lo.setMin(p);
+      hi.setMax(p);
+    }
+  }
+  thread_local std::vector<const btBroadphaseProxy*> candidates;
+  candidates.clear();
+  const bool hitTriggers = w.HitTriggers(triggers);
+  CandidateCallback collect(w, layerMask, hitTriggers, candidates);
+  w.broadphase->aabbTest(lo, hi, collect);
+  for (std::size_t i = 0; i < origins.size() && i < hits.size(); ++i) {
+    // Then each ray as the broadphase's ray walk would take it: the leaves its box test lets through, in
+    // the same order, each through the same narrow phase.
+    const btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + dir * lengths[i]);
+    btVector3 rayDir = to - from;
+    rayDir.normalize();
+    const btVector3 inverse(rayDir[0] == 0 ? BT_LARGE_FLOAT : 1 / rayDir[0], rayDir[1] == 0 ? BT_LARGE_FLOAT : 1 / rayDir[1],
+                            rayDir[2] == 0 ? BT_LARGE_FLOAT : 1 / rayDir[2]);
+    const unsigned signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+    const btScalar lambdaMax = rayDir.dot(to - from);
+    btTransform fromTrans, toTrans;
+    fromTrans.setIdentity();
+    fromTrans.setOrigin(from);
+    toTrans.setIdentity();
+    toTrans.setOrigin(to);
+    RayCallback callback(w, layerMask, hitTriggers, false);
+    for (const btBroadphaseProxy* proxy : candidates) {
+      if (callback.m_closestHitFraction == btScalar(0)) break;
+      const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+      btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+      btScalar tmin = 1;
+      if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(), object->getWorldTransform(),
+                                      callback);
+    }
+    if (callback.hits.empty()) continue;
+    RayHit hit = callback.hits[0].second;
+    hit.distance = callback.hits[0].first * lengths[i];
+    hit.point = origins[i] + dir * hit.distance;
+    hits[i] = hit;
+  }
 }
 
 std::vector<RayHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -96,6 +97,11 @@ class PhysicsWorld {
   /// The closest hit along `direction` (normalised here) within `maxDistance` metres (infinity allowed).
   std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                                 QueryTriggerInteraction triggers) const;
+  /// Rays from each of `origins` along one `direction`, each giving what Raycast gives for it (nullopt
+  /// for a miss), found with one broadphase query over the box around them all: for a character's ground
+  /// rays, which lie close together, that is one walk of the tree where each ray would make its own.
+  void RaycastMany(std::span<const Vec3> origins, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                   QueryTriggerInteraction triggers, std::span<std::optional<RayHit>> hits) const;
   /// One hit per collider, nearest first.
   std::vector<RayHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                                  QueryTriggerInteraction triggers) const;

@@ -141,7 +141,7 @@ bool ConstraintByName(const Json& j, RigidbodyConstraints& out) {
 }  // namespace
 
 void Codec<RigidbodyConstraints>::Read(RigidbodyConstraints& out, const Json& j, LoadContext& ctx,
-                                       const std::string& path) {
+                                       const DataPath& path) {
   if (j.is_number_integer()) {
     const long long v = j.get<long long>();
     if (v >= 0 && (v & ~static_cast<long long>(RigidbodyConstraints::FreezeAll)) == 0) {
@@ -165,7 +165,7 @@ void Codec<RigidbodyConstraints>::Read(RigidbodyConstraints& out, const Json& j,
       if (ConstraintByName(j[i], one)) {
         sum = sum | one;
       } else {
-        ctx.Error(path + "/" + std::to_string(i), "unknown constraint " + j[i].dump());
+        ctx.Error(path.Index(i), "unknown constraint " + j[i].dump());
         ok = false;
       }
     }

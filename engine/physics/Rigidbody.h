@@ -58,7 +58,7 @@ namespace reflect {
 template <>
 struct Codec<RigidbodyConstraints> : PlainCopy<RigidbodyConstraints> {
   static std::string Expected() { return "rigid-body constraints (a number of constraint bits or a list of names)"; }
-  static void Read(RigidbodyConstraints& out, const Json& j, LoadContext& ctx, const std::string& path);
+  static void Read(RigidbodyConstraints& out, const Json& j, LoadContext& ctx, const DataPath& path);
 };
 
 }  // namespace reflect

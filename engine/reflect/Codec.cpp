@@ -20,7 +20,7 @@ const char* JsonTypeName(const Json& j) {
   }
 }
 
-void ExpectedError(LoadContext& ctx, const std::string& path, const std::string& expected, const Json& got) {
+void ExpectedError(LoadContext& ctx, const DataPath& path, const std::string& expected, const Json& got) {
   std::string shown;
   if (got.is_primitive()) {
     shown = got.dump();
@@ -30,7 +30,7 @@ void ExpectedError(LoadContext& ctx, const std::string& path, const std::string&
   ctx.Error(path, "expected " + expected + ", got " + JsonTypeName(got) + shown);
 }
 
-bool ReadFloats(const Json& j, float* out, int count, LoadContext& ctx, const std::string& path, const char* expected) {
+bool ReadFloats(const Json& j, float* out, int count, LoadContext& ctx, const DataPath& path, const char* expected) {
   if (!j.is_array() || static_cast<int>(j.size()) != count) {
     ExpectedError(ctx, path, expected, j);
     return false;
@@ -45,7 +45,7 @@ bool ReadFloats(const Json& j, float* out, int count, LoadContext& ctx, const st
   return true;
 }
 
-void Codec<Quat>::Read(Quat& out, const Json& j, LoadContext& ctx, const std::string& path) {
+void Codec<Quat>::Read(Quat& out, const Json& j, LoadContext& ctx, const DataPath& path) {
   if (j.is_array()) {
     float e[3];
     if (ReadFloats(j, e, 3, ctx, path, "[x, y, z] in degrees")) out = math::Euler({e[0], e[1], e[2]});
@@ -70,7 +70,7 @@ static int HexDigit(char c) {
   return -1;
 }
 
-void Codec<Color>::Read(Color& out, const Json& j, LoadContext& ctx, const std::string& path) {
+void Codec<Color>::Read(Color& out, const Json& j, LoadContext& ctx, const DataPath& path) {
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float c[4] = {1, 1, 1, 1};
     if (ReadFloats(j, c, static_cast<int>(j.size()), ctx, path, "[r, g, b] or [r, g, b, a]")) out = {c[0], c[1], c[2], c[3]};

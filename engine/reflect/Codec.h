@@ -26,19 +26,19 @@ const char* JsonTypeName(const Json& j);
 /// Registered name of a C++ type, or its mangled name when it is not registered.
 std::string TypeNameOf(std::type_index type);
 /// Records (registered structs): read and copy field by field through the registry.
-void ReadRecord(std::type_index type, void* self, const Json& j, LoadContext& ctx, const std::string& path);
+void ReadRecord(std::type_index type, void* self, const Json& j, LoadContext& ctx, const DataPath& path);
 void CopyRecordFields(std::type_index type, void* dst, const void* src, CopyContext& ctx);
 /// Enums: name or value through the registry; false with the context told when it does not fit.
-bool ReadEnum(std::type_index type, int& out, const Json& j, LoadContext& ctx, const std::string& path);
+bool ReadEnum(std::type_index type, int& out, const Json& j, LoadContext& ctx, const DataPath& path);
 
-void ExpectedError(LoadContext& ctx, const std::string& path, const std::string& expected, const Json& got);
-bool ReadFloats(const Json& j, float* out, int count, LoadContext& ctx, const std::string& path,
+void ExpectedError(LoadContext& ctx, const DataPath& path, const std::string& expected, const Json& got);
+bool ReadFloats(const Json& j, float* out, int count, LoadContext& ctx, const DataPath& path,
                 const char* expected);
 
 template <class T, class Enable = void>
 struct Codec {
   static std::string Expected() { return "an object of " + TypeNameOf(typeid(T)); }
-  static void Read(T& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(T& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     ReadRecord(typeid(T), &out, j, ctx, path);
   }
   static void Copy(T& dst, const T& src, CopyContext& ctx) {
@@ -55,7 +55,7 @@ struct PlainCopy {
 template <>
 struct Codec<bool> : PlainCopy<bool> {
   static std::string Expected() { return "true or false"; }
-  static void Read(bool& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(bool& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     if (j.is_boolean())
       out = j.get<bool>();
     else
@@ -66,7 +66,7 @@ struct Codec<bool> : PlainCopy<bool> {
 template <>
 struct Codec<int> : PlainCopy<int> {
   static std::string Expected() { return "a whole number"; }
-  static void Read(int& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(int& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     if (j.is_number_integer()) {
       const auto v = j.get<long long>();
       if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
@@ -87,7 +87,7 @@ struct Codec<int> : PlainCopy<int> {
 template <>
 struct Codec<float> : PlainCopy<float> {
   static std::string Expected() { return "a number"; }
-  static void Read(float& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(float& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     if (j.is_number())
       out = j.get<float>();
     else
@@ -98,7 +98,7 @@ struct Codec<float> : PlainCopy<float> {
 template <>
 struct Codec<double> : PlainCopy<double> {
   static std::string Expected() { return "a number"; }
-  static void Read(double& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(double& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     if (j.is_number())
       out = j.get<double>();
     else
@@ -109,9 +109,9 @@ struct Codec<double> : PlainCopy<double> {
 template <>
 struct Codec<std::string> : PlainCopy<std::string> {
   static std::string Expected() { return "a string"; }
-  static void Read(std::string& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(std::string& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     if (j.is_string())
-      out = j.get<std::string>();
+      out = j.get_ref<const std::string&>();
     else
       ExpectedError(ctx, path, Expected(), j);
   }
@@ -120,7 +120,7 @@ struct Codec<std::string> : PlainCopy<std::string> {
 template <>
 struct Codec<Vec2> : PlainCopy<Vec2> {
   static std::string Expected() { return "[x, y]"; }
-  static void Read(Vec2& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(Vec2& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     float v[2];
     if (ReadFloats(j, v, 2, ctx, path, "[x, y]")) out = {v[0], v[1]};
   }
@@ -129,7 +129,7 @@ struct Codec<Vec2> : PlainCopy<Vec2> {
 template <>
 struct Codec<Vec3> : PlainCopy<Vec3> {
   static std::string Expected() { return "[x, y, z]"; }
-  static void Read(Vec3& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(Vec3& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     float v[3];
     if (ReadFloats(j, v, 3, ctx, path, "[x, y, z]")) out = {v[0], v[1], v[2]};
   }
@@ -138,7 +138,7 @@ struct Codec<Vec3> : PlainCopy<Vec3> {
 template <>
 struct Codec<Vec4> : PlainCopy<Vec4> {
   static std::string Expected() { return "[x, y, z, w]"; }
-  static void Read(Vec4& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(Vec4& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     float v[4];
     if (ReadFloats(j, v, 4, ctx, path, "[x, y, z, w]")) out = {v[0], v[1], v[2], v[3]};
   }
@@ -148,20 +148,20 @@ struct Codec<Vec4> : PlainCopy<Vec4> {
 template <>
 struct Codec<Quat> : PlainCopy<Quat> {
   static std::string Expected() { return "[x, y, z] in degrees or {\"x\", \"y\", \"z\", \"w\"}"; }
-  static void Read(Quat& out, const Json& j, LoadContext& ctx, const std::string& path);
+  static void Read(Quat& out, const Json& j, LoadContext& ctx, const DataPath& path);
 };
 
 /// Colours: [r, g, b] or [r, g, b, a] from 0 to 1, or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct Codec<Color> : PlainCopy<Color> {
   static std::string Expected() { return "[r, g, b, a] or \"#RRGGBBAA\""; }
-  static void Read(Color& out, const Json& j, LoadContext& ctx, const std::string& path);
+  static void Read(Color& out, const Json& j, LoadContext& ctx, const DataPath& path);
 };
 
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
   static std::string Expected() { return "a value of " + TypeNameOf(typeid(E)); }
-  static void Read(E& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(E& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     int v = 0;
     if (ReadEnum(typeid(E), v, j, ctx, path)) out = static_cast<E>(v);
   }
@@ -170,12 +170,12 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
 template <class T>
 struct Codec<std::vector<T>> {
   static std::string Expected() { return "a list of " + Codec<T>::Expected(); }
-  static void Read(std::vector<T>& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(std::vector<T>& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     if (!j.is_array()) return ExpectedError(ctx, path, Expected(), j);
     // Sized once before reading: deferred references keep the elements' addresses.
     out.clear();
     out.resize(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) Codec<T>::Read(out[i], j[i], ctx, path + "/" + std::to_string(i));
+    for (std::size_t i = 0; i < j.size(); ++i) Codec<T>::Read(out[i], j[i], ctx, path.Index(i));
   }
   static void Copy(std::vector<T>& dst, const std::vector<T>& src, CopyContext& ctx) {
     dst.clear();
@@ -189,11 +189,11 @@ struct Codec<std::vector<T>> {
 template <class T>
 struct Codec<Ref<T>> {
   static std::string Expected() { return "a reference \"#id\" or \"#id:Type\" to " + TypeNameOf(typeid(T)); }
-  static void Read(Ref<T>& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(Ref<T>& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     out = nullptr;
     if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) return;
     if (!j.is_string()) return ExpectedError(ctx, path, Expected(), j);
-    ctx.DeferReference(path, j.get<std::string>(), [&out](GameObject* go, Component* named, std::string& error) {
+    ctx.DeferReference(path, j.get_ref<const std::string&>(), [&out](GameObject* go, Component* named, std::string& error) {
       return Bind(out, go, named, error);
     });
   }

@@ -15,7 +15,7 @@ namespace {
 
 // Reads a literal argument for a parameter of `kind`; object arguments are bound later.
 bool ReadArgument(PersistentCall& call, const TypeInfo& owner, ValueKind kind, const Json& j, LoadContext& ctx,
-                  const std::string& path) {
+                  const DataPath& path) {
   switch (kind) {
     case ValueKind::None: return true;
     case ValueKind::Bool: {
@@ -109,15 +109,15 @@ OperationRef FindOverload(const Registry& r, const TypeInfo& type, const std::st
   return first;
 }
 
-void ReadCall(PersistentCall& call, ValueKind dynamicKind, const Json& j, LoadContext& ctx, const std::string& path) {
+void ReadCall(PersistentCall& call, ValueKind dynamicKind, const Json& j, LoadContext& ctx, const DataPath& path) {
   if (!j.is_object()) return ExpectedError(ctx, path, "a call {\"target\", \"method\", \"arg\"}", j);
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "target" && it.key() != "method" && it.key() != "arg" && it.key() != "dynamic")
-      ctx.Error(path + "/" + it.key(), "unknown key '" + it.key() + "' in a call (expected target, method, arg, dynamic)");
+      ctx.Error(path.Key(it.key()), "unknown key '" + it.key() + "' in a call (expected target, method, arg, dynamic)");
   if (!j.contains("target") || !j["target"].is_string())
-    return ctx.Error(path + "/target", "a call needs a \"target\": \"#id\" or \"#id:Type\"");
+    return ctx.Error(path.Key("target"), "a call needs a \"target\": \"#id\" or \"#id:Type\"");
   if (!j.contains("method") || !j["method"].is_string())
-    return ctx.Error(path + "/method", "a call needs a \"method\" name");
+    return ctx.Error(path.Key("method"), "a call needs a \"method\" name");
   const std::string target = j["target"].get<std::string>();
   call.operation = j["method"].get<std::string>();
 
@@ -127,34 +127,34 @@ void ReadCall(PersistentCall& call, ValueKind dynamicKind, const Json& j, LoadCo
   const TypeInfo* type = r.Find(typeName);
   if (!type) {
     const std::string hint = r.Suggest(typeName);
-    return ctx.Error(path + "/target", "unknown type '" + typeName + "'" + (hint.empty() ? "" : "; did you mean '" + hint + "'?"));
+    return ctx.Error(path.Key("target"), "unknown type '" + typeName + "'" + (hint.empty() ? "" : "; did you mean '" + hint + "'?"));
   }
   const bool wantsArgument = (j.contains("dynamic") && j["dynamic"].is_boolean() && j["dynamic"].get<bool>()) ||
                              (j.contains("arg") && !j["arg"].is_null());
   const OperationRef op = FindOverload(r, *type, call.operation, wantsArgument);
-  if (!op) return ctx.Error(path + "/method", "unknown operation '" + call.operation + "' of " + type->name);
+  if (!op) return ctx.Error(path.Key("method"), "unknown operation '" + call.operation + "' of " + type->name);
   call.op = op.operation;
 
   if (j.contains("dynamic")) {
-    if (!j["dynamic"].is_boolean()) return ExpectedError(ctx, path + "/dynamic", "true or false", j["dynamic"]);
+    if (!j["dynamic"].is_boolean()) return ExpectedError(ctx, path.Key("dynamic"), "true or false", j["dynamic"]);
     call.dynamic = j["dynamic"].get<bool>();
   }
   if (call.dynamic) {
     if (dynamicKind == ValueKind::None)
-      return ctx.Error(path + "/dynamic", "this event passes no argument to forward");
+      return ctx.Error(path.Key("dynamic"), "this event passes no argument to forward");
     if (call.op->parameter != dynamicKind)
-      return ctx.Error(path + "/method", "operation '" + call.operation + "' does not take " + ValueKindName(dynamicKind));
-    if (j.contains("arg")) return ctx.Error(path + "/arg", "a call that forwards the event's argument takes no \"arg\"");
+      return ctx.Error(path.Key("method"), "operation '" + call.operation + "' does not take " + ValueKindName(dynamicKind));
+    if (j.contains("arg")) return ctx.Error(path.Key("arg"), "a call that forwards the event's argument takes no \"arg\"");
   } else if (call.op->parameter == ValueKind::None) {
     if (j.contains("arg") && !j["arg"].is_null())
-      return ctx.Error(path + "/arg", "operation '" + call.operation + "' takes no argument");
+      return ctx.Error(path.Key("arg"), "operation '" + call.operation + "' takes no argument");
   } else {
     if (!j.contains("arg"))
       return ctx.Error(path, "operation '" + call.operation + "' needs an \"arg\": " + ValueKindName(call.op->parameter));
-    ReadArgument(call, *op.owner, call.op->parameter, j["arg"], ctx, path + "/arg");
+    ReadArgument(call, *op.owner, call.op->parameter, j["arg"], ctx, path.Key("arg"));
   }
 
-  ctx.DeferReference(path + "/target", target, [&call](GameObject* go, Component* named, std::string&) {
+  ctx.DeferReference(path.Key("target"), target, [&call](GameObject* go, Component* named, std::string&) {
     call.target = named ? static_cast<Object*>(named) : static_cast<Object*>(go);
     return true;
   });
@@ -163,11 +163,11 @@ void ReadCall(PersistentCall& call, ValueKind dynamicKind, const Json& j, LoadCo
 }  // namespace
 
 void ReadPersistentCalls(std::vector<PersistentCall>& out, ValueKind dynamicKind, const Json& j, LoadContext& ctx,
-                         const std::string& path) {
+                         const DataPath& path) {
   out.clear();
   if (!j.is_array()) return ExpectedError(ctx, path, "a list of calls", j);
   out.resize(j.size());  // sized once: deferred references keep the calls' addresses
-  for (std::size_t i = 0; i < j.size(); ++i) ReadCall(out[i], dynamicKind, j[i], ctx, path + "/" + std::to_string(i));
+  for (std::size_t i = 0; i < j.size(); ++i) ReadCall(out[i], dynamicKind, j[i], ctx, path.Index(i));
 }
 
 void CopyPersistentCalls(std::vector<PersistentCall>& dst, const std::vector<PersistentCall>& src, CopyContext& ctx) {

@@ -91,7 +91,7 @@ using EventListOf = BasicEventList<T>;
 
 /// Reads one list of calls; `dynamicKind` is the kind of the list's own argument (None for none).
 void ReadPersistentCalls(std::vector<PersistentCall>& out, ValueKind dynamicKind, const Json& j, LoadContext& ctx,
-                         const std::string& path);
+                         const DataPath& path);
 void CopyPersistentCalls(std::vector<PersistentCall>& dst, const std::vector<PersistentCall>& src, CopyContext& ctx);
 
 template <class... Args>
@@ -99,7 +99,7 @@ struct Codec<BasicEventList<Args...>> {
   static std::string Expected() {
     return "a list of calls {\"target\": \"#id[:Type]\", \"method\": name, \"arg\": value}";
   }
-  static void Read(BasicEventList<Args...>& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(BasicEventList<Args...>& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     ValueKind dynamicKind = ValueKind::None;
     if constexpr (sizeof...(Args) == 1) dynamicKind = detail::ArgKindOf<Args...>();
     ReadPersistentCalls(out.MutablePersistentCalls(), dynamicKind, j, ctx, path);

@@ -4,7 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/reflect/DataPath.h"
 
 namespace engine {
 class GameObject;
@@ -30,7 +33,7 @@ class LoadContext {
   explicit LoadContext(std::string file) : m_file(std::move(file)) {}
 
   const std::string& File() const { return m_file; }
-  void Error(const std::string& path, std::string message, int line = 0);
+  void Error(const DataPath& path, std::string message, int line = 0);
   bool HasErrors() const { return !m_errors.empty(); }
   const std::vector<LoadError>& Errors() const { return m_errors; }
   std::vector<LoadError> TakeErrors() { return std::move(m_errors); }
@@ -43,7 +46,7 @@ class LoadContext {
   };
   /// Records "#id" or "#id:Type" found at `path`; the loader binds it after building. Malformed text is
   /// reported here.
-  void DeferReference(const std::string& path, const std::string& text, ReferenceBinder bind);
+  void DeferReference(const DataPath& path, std::string_view text, ReferenceBinder bind);
   std::vector<PendingReference>& PendingReferences() { return m_pending; }
 
  private:

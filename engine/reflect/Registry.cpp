@@ -14,7 +14,10 @@ Registry& Registry::Global() {
   return registry;
 }
 
+void NoteRegistrationChanged(Registry& registry) { ++registry.m_generation; }
+
 TypeInfo& Registry::Add(std::string name, std::type_index type, TypeKind kind) {
+  NoteRegistrationChanged(*this);
   auto byType = m_byType.find(type);
   if (byType != m_byType.end()) {
     // Registered again (tests call the lists more than once): start the description afresh.
@@ -38,7 +41,7 @@ TypeInfo& Registry::Add(std::string name, std::type_index type, TypeKind kind) {
 }
 
 const TypeInfo* Registry::Find(std::string_view name) const {
-  auto it = m_byName.find(std::string(name));
+  auto it = m_byName.find(name);
   return it == m_byName.end() ? nullptr : it->second;
 }
 
@@ -55,10 +58,17 @@ const TypeInfo* Registry::BaseOf(const TypeInfo& type) const {
 }
 
 FieldRef Registry::FindField(const TypeInfo& type, std::string_view name) const {
-  for (const TypeInfo* t = &type; t; t = BaseOf(*t))
-    for (const FieldInfo& f : t->fields)
-      if (f.name == name) return {&f, t};
-  return {};
+  // Data names fields of a type and of its bases; one table per type holds both, built on first use and
+  // again whenever a registration has changed since.
+  TypeInfo::FieldIndex& index = type.fieldIndex;
+  if (index.generation != m_generation) {
+    index.byName.clear();
+    for (const TypeInfo* t = &type; t; t = BaseOf(*t))
+      for (const FieldInfo& f : t->fields) index.byName.try_emplace(f.name, FieldRef{&f, t});
+    index.generation = m_generation;
+  }
+  auto it = index.byName.find(name);
+  return it == index.byName.end() ? FieldRef{} : it->second;
 }
 
 OperationRef Registry::FindOperation(const TypeInfo& type, std::string_view name) const {
@@ -117,7 +127,7 @@ std::string TypeNameOf(std::type_index type) {
   return type.name();
 }
 
-void ReadRecord(std::type_index type, void* self, const Json& j, LoadContext& ctx, const std::string& path) {
+void ReadRecord(std::type_index type, void* self, const Json& j, LoadContext& ctx, const DataPath& path) {
   const Registry& r = Registry::Global();
   const TypeInfo* info = r.Find(type);
   if (!info) {
@@ -125,13 +135,13 @@ void ReadRecord(std::type_index type, void* self, const Json& j, LoadContext& ct
     return;
   }
   if (!j.is_object()) return ExpectedError(ctx, path, "an object of " + info->name, j);
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const FieldRef f = r.FindField(*info, it.key());
+  for (const auto& [key, value] : j.get_ref<const Json::object_t&>()) {
+    const FieldRef f = r.FindField(*info, key);
     if (!f) {
-      ctx.Error(path + "/" + it.key(), "unknown field '" + it.key() + "' of " + info->name);
+      ctx.Error(path.Key(key), "unknown field '" + key + "' of " + info->name);
       continue;
     }
-    f.field->read(self, it.value(), ctx, path + "/" + it.key());
+    f.field->read(self, value, ctx, path.Key(key));
   }
 }
 
@@ -142,20 +152,21 @@ void CopyRecordFields(std::type_index type, void* dst, const void* src, CopyCont
   for (const FieldRef& f : r.AllFields(*info)) f.field->copy(dst, src, ctx);
 }
 
-bool ReadEnum(std::type_index type, int& out, const Json& j, LoadContext& ctx, const std::string& path) {
+bool ReadEnum(std::type_index type, int& out, const Json& j, LoadContext& ctx, const DataPath& path) {
   const TypeInfo* info = Registry::Global().Find(type);
   if (!info) {
     ctx.Error(path, "internal: enum type " + std::string(type.name()) + " is not registered");
     return false;
   }
-  std::string names;
+  const std::string* text = j.is_string() ? &j.get_ref<const std::string&>() : nullptr;
   for (const auto& [name, value] : info->enumValues) {
-    if ((j.is_string() && j.get_ref<const std::string&>() == name) || (j.is_number_integer() && j.get<long long>() == value)) {
+    if ((text && *text == name) || (j.is_number_integer() && j.get<long long>() == value)) {
       out = value;
       return true;
     }
-    names += (names.empty() ? "" : ", ") + name;
   }
+  std::string names;
+  for (const auto& entry : info->enumValues) names += (names.empty() ? "" : ", ") + entry.first;
   ctx.Error(path, "expected a value of " + info->name + " (" + names + "), got " +
                       (j.is_primitive() ? j.dump() : std::string(JsonTypeName(j))));
   return false;

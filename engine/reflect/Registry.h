@@ -28,6 +28,8 @@ namespace engine::reflect {
 
 
 class Registry;
+/// Tells the registry a registration changed, so that its look-up tables are built again.
+void NoteRegistrationChanged(Registry& registry);
 
 template <class C>
 class TypeBuilder {
@@ -39,6 +41,7 @@ class TypeBuilder {
   TypeBuilder& Base() {
     static_assert(std::is_base_of_v<B, C>);
     m_info.base = typeid(B);
+    NoteRegistrationChanged(m_registry);
     return *this;
   }
 
@@ -49,13 +52,14 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.expected = Codec<T>::Expected();
-    f.read = [member](void* self, const Json& j, LoadContext& ctx, const std::string& path) {
+    f.read = [member](void* self, const Json& j, LoadContext& ctx, const DataPath& path) {
       Codec<T>::Read(static_cast<C*>(self)->*member, j, ctx, path);
     };
     f.copy = [member](void* dst, const void* src, CopyContext& ctx) {
       Codec<T>::Copy(static_cast<C*>(dst)->*member, static_cast<const C*>(src)->*member, ctx);
     };
     m_info.fields.push_back(std::move(f));
+    NoteRegistrationChanged(m_registry);
     return *this;
   }
 
@@ -123,12 +127,6 @@ class EnumBuilder {
   TypeInfo& m_info;
 };
 
-/// A field found on a type or one of its bases, with the type that declares it.
-struct FieldRef {
-  const FieldInfo* field = nullptr;
-  const TypeInfo* owner = nullptr;
-  explicit operator bool() const { return field != nullptr; }
-};
 struct OperationRef {
   const OperationInfo* operation = nullptr;
   const TypeInfo* owner = nullptr;
@@ -193,6 +191,7 @@ class Registry {
   /// Names close to `name`, for "did you mean" hints.
   std::string Suggest(std::string_view name) const;
 
+
  private:
   template <class C>
   static void FillObjectHooks(TypeInfo& info) {
@@ -205,10 +204,12 @@ class Registry {
     info.isInstance = [](const Object* o) { return dynamic_cast<const C*>(o) != nullptr; };
   }
   TypeInfo& Add(std::string name, std::type_index type, TypeKind kind);
+  friend void NoteRegistrationChanged(Registry& registry);
 
   std::vector<std::unique_ptr<TypeInfo>> m_types;
-  std::unordered_map<std::string, TypeInfo*> m_byName;
+  StringMap<TypeInfo*> m_byName;
   std::unordered_map<std::type_index, TypeInfo*> m_byType;
+  std::uint64_t m_generation = 1;
 };
 
 /// Registers the engine's own core types (GameObject, Transform, Behaviour).

@@ -2,9 +2,12 @@
 // What the registry knows of one type: its name as written in data, how to make one, its fields and
 // operations in declaration order, and its enum values.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -27,7 +30,7 @@ struct FieldInfo {
   std::string name;
   std::string expected;  ///< what data must give, for messages ("a number", "a list of strings")
   /// Reads the field of `self` (a pointer to the declaring type) from data; errors go to the context.
-  std::function<void(void* self, const Json& value, LoadContext& ctx, const std::string& path)> read;
+  std::function<void(void* self, const Json& value, LoadContext& ctx, const DataPath& path)> read;
   /// Copies the field from `src` to `dst` (both pointers to the declaring type), remapping references.
   std::function<void(void* dst, const void* src, CopyContext& ctx)> copy;
 };
@@ -45,6 +48,23 @@ struct OperationInfo {
 
 enum class TypeKind { Component, Object, Record, Enum };
 
+struct TypeInfo;
+
+/// A field found on a type or one of its bases, with the type that declares it.
+struct FieldRef {
+  const FieldInfo* field = nullptr;
+  const TypeInfo* owner = nullptr;
+  explicit operator bool() const { return field != nullptr; }
+};
+
+/// Hash and equality that let string-keyed maps be searched with a string_view, without making a string.
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class T>
+using StringMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
+
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
@@ -59,6 +79,14 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;          ///< own fields, declaration order
   std::vector<OperationInfo> operations;  ///< own operations, declaration order
   std::vector<std::pair<std::string, int>> enumValues;
+
+  /// Fields by name, own and inherited (the nearest declaration wins): the registry's look-up table,
+  /// rebuilt when any registration has changed since `generation`.
+  struct FieldIndex {
+    std::uint64_t generation = 0;
+    StringMap<FieldRef> byName;
+  };
+  mutable FieldIndex fieldIndex;
 };
 
 }  // namespace engine::reflect

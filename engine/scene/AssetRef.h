@@ -30,7 +30,7 @@ namespace reflect {
 template <class T>
 struct Codec<AssetRef<T>> {
   static std::string Expected() { return std::string("an asset \"") + T::kAssetKind + ":path\""; }
-  static void Read(AssetRef<T>& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(AssetRef<T>& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     out = AssetRef<T>();
     if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) return;
     if (!j.is_string()) return ExpectedError(ctx, path, Expected(), j);

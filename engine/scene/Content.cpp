@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/JsonFastParser.h"
+
 #ifndef OAK_DEFAULT_CONTENT_DIR
 #define OAK_DEFAULT_CONTENT_DIR "content"
 #endif
@@ -59,9 +61,10 @@ std::optional<reflect::Json> Content::ReadJson(const std::string& path, reflect:
     ctx.Error("", "cannot open the file");
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseJson(text.str(), ctx);
+  std::string text;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  return ParseJson(text, ctx);
 }
 
 namespace {
@@ -82,6 +85,8 @@ std::map<std::string, CachedDocument>& Cache() {
 }
 
 }  // namespace
+
+void Content::ForgetSharedDocuments() { Cache().clear(); }
 
 std::shared_ptr<const reflect::Json> Content::ReadJsonShared(const std::string& path, reflect::LoadContext& ctx) {
   static std::uint64_t useCounter = 0;
@@ -114,6 +119,8 @@ std::shared_ptr<const reflect::Json> Content::ReadJsonShared(const std::string& 
 }
 
 std::optional<reflect::Json> Content::ParseJson(std::string_view text, reflect::LoadContext& ctx) {
+  if (auto fast = JsonFastParser::Shared().Parse(text)) return fast;
+  // The fast parser gives up on anything it does not accept; this one finds the exact fault and place.
   try {
     return reflect::Json::parse(text.begin(), text.end(), nullptr, true, true);
   } catch (const nlohmann::json::parse_error& e) {
@@ -124,6 +131,12 @@ std::optional<reflect::Json> Content::ParseJson(std::string_view text, reflect::
     const std::size_t start = what.find("parse error");
     if (start != std::string::npos) what = what.substr(start);
     ctx.Error("", "JSON syntax error: " + what, line);
+    return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double ("1e400") is the one other fault the parser throws for.
+    const std::string what = e.what();
+    const std::size_t start = what.find("] ");
+    ctx.Error("", "JSON syntax error: " + (start == std::string::npos ? what : what.substr(start + 2)));
     return std::nullopt;
   }
 }

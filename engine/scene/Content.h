@@ -26,13 +26,15 @@ class Content {
   /// Root()/folder/name.json, or nullopt (with a reason) when the name is not safe.
   static std::optional<std::string> JsonPath(std::string_view folder, std::string_view name, std::string* why = nullptr);
 
-  /// Reads and parses a JSON-with-comments file. Errors (missing file, syntax with line and column) go to
-  /// the context, whose file name should be `path`.
+  /// Reads and parses a JSON-with-comments file: every JSON file the game reads comes through here.
+  /// Errors (missing file, syntax with line and column) go to the context, whose file name should be `path`.
   static std::optional<reflect::Json> ReadJson(const std::string& path, reflect::LoadContext& ctx);
   /// As ReadJson, but a file read before and unchanged since (same size and modification time) is not
   /// parsed again: scenes that are loaded again and again (a restarted level) skip the parse. The
   /// document is shared and must not be changed.
   static std::shared_ptr<const reflect::Json> ReadJsonShared(const std::string& path, reflect::LoadContext& ctx);
+  /// Forgets the documents ReadJsonShared keeps, and their memory.
+  static void ForgetSharedDocuments();
   /// Parses text already read; `ctx` names the file.
   static std::optional<reflect::Json> ParseJson(std::string_view text, reflect::LoadContext& ctx);
 

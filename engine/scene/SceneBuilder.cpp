@@ -22,16 +22,6 @@ std::function<int(const std::string&)>& LayerResolver() {
   return resolver;
 }
 
-const char* const kObjectKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children",
-                                   "template", "overrides"};
-// What an override may set on an object of a template copy besides the fields of its components.
-const char* const kOverrideObjectKeys[] = {"name", "tag", "layer", "active", "transform"};
-
-template <std::size_t N>
-bool IsOneOf(const std::string& key, const char* const (&keys)[N]) {
-  return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
-}
-
 /// A key as a JSON pointer segment: "Hint/Text" becomes "Hint~1Text".
 std::string PointerSegment(const std::string& key) {
   std::string out;
@@ -45,6 +35,13 @@ std::string PointerSegment(const std::string& key) {
   }
   return out;
 }
+
+/// The value under `key` in an object, or nullptr.
+const Json* FindKey(const Json& object, std::string_view key) {
+  for (const auto& [k, v] : object.get_ref<const Json::object_t&>())
+    if (k.size() == key.size() && k == key) return &v;
+  return nullptr;
+}
 }  // namespace
 
 void SceneBuilder::SetLayerResolver(std::function<int(const std::string&)> resolver) {
@@ -53,19 +50,39 @@ void SceneBuilder::SetLayerResolver(std::function<int(const std::string&)> resol
 
 SceneBuilder::~SceneBuilder() { Discard(); }
 
+std::uint8_t SceneBuilder::KeySlot(std::string_view key) {
+  struct Known {
+    std::string_view name;
+    ObjectKey slot;
+  };
+  static constexpr Known kKnown[] = {{"id", kId},           {"name", kName},         {"tag", kTag},
+                                     {"layer", kLayer},     {"active", kActive},     {"transform", kTransform},
+                                     {"components", kComponents}, {"children", kChildren}, {"template", kTemplate},
+                                     {"overrides", kOverrides}};
+  for (const Known& k : kKnown)
+    if (k.name.size() == key.size() && k.name == key) return k.slot;
+  return kKeyCount;
+}
+
 int SceneBuilder::CountObjects(const Json& object) {
   int n = 1;
   if (object.is_object())
-    if (auto it = object.find("children"); it != object.end() && it->is_array())
-      for (const Json& c : *it) n += CountObjects(c);
+    if (const Json* children = FindKey(object, "children"); children && children->is_array())
+      for (const Json& c : *children) n += CountObjects(c);
   return n;
 }
 
+const reflect::DataPath* SceneBuilder::KeepPath(reflect::DataPath path) {
+  m_paths.push_back(path);
+  return &m_paths.back();
+}
+
 void SceneBuilder::Begin(const Json& objects, const std::string& path) {
-  if (!objects.is_array()) return reflect::ExpectedError(m_ctx, path, "a list of objects", objects);
+  const reflect::DataPath* list = KeepPath(reflect::DataPath(m_rootPaths.emplace_back(path)));
+  if (!objects.is_array()) return reflect::ExpectedError(m_ctx, *list, "a list of objects", objects);
   // Pushed in reverse so the stack pops them in file order.
   for (std::size_t i = objects.size(); i-- > 0;) {
-    m_stack.push_back({&objects[i], nullptr, path + "/" + std::to_string(i)});
+    m_stack.push_back({&objects[i], nullptr, KeepPath(list->Index(i))});
     m_total += CountObjects(objects[i]);
   }
 }
@@ -81,13 +98,13 @@ void SceneBuilder::BeginScene(const Json& document) {
 }
 
 void SceneBuilder::BeginOne(const Json& object, const std::string& path) {
-  m_stack.push_back({&object, nullptr, path});
+  m_stack.push_back({&object, nullptr, KeepPath(reflect::DataPath(m_rootPaths.emplace_back(path)))});
   m_total += CountObjects(object);
 }
 
 bool SceneBuilder::Step(int maxObjects) {
   for (int i = 0; i < maxObjects && !m_stack.empty(); ++i) {
-    Work w = std::move(m_stack.back());
+    Work w = m_stack.back();
     m_stack.pop_back();
     BuildOne(w);
   }
@@ -97,197 +114,208 @@ bool SceneBuilder::Step(int maxObjects) {
 void SceneBuilder::BuildOne(const Work& w) {
   ++m_built;
   const Json& j = *w.description;
-  if (!j.is_object()) return reflect::ExpectedError(m_ctx, w.path, "an object description", j);
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (!IsOneOf(it.key(), kObjectKeys))
-      m_ctx.Error(w.path + "/" + it.key(),
-                  "unknown key '" + it.key() +
-                      "' (expected id, name, tag, layer, active, transform, components, children, template or overrides)");
+  const reflect::DataPath& path = *w.path;
+  if (!j.is_object()) return reflect::ExpectedError(m_ctx, path, "an object description", j);
+  ObjectKeys keys = {};
+  for (const auto& [key, value] : j.get_ref<const Json::object_t&>()) {
+    const std::uint8_t slot = KeySlot(key);
+    if (slot < kKeyCount)
+      keys[slot] = &value;
+    else
+      m_ctx.Error(path.Key(key), "unknown key '" + key +
+                                     "' (expected id, name, tag, layer, active, transform, components, children, "
+                                     "template or overrides)");
+  }
 
-  const bool isTemplateCopy = j.contains("template");
-  if (!isTemplateCopy && j.contains("overrides"))
-    m_ctx.Error(w.path + "/overrides", "only a template copy has overrides (this object has no \"template\")");
-  GameObject* go = isTemplateCopy ? CreateFromTemplate(j, w.path) : Runtime::Current().CreateDetached("GameObject");
+  const bool isTemplateCopy = keys[kTemplate] != nullptr;
+  if (!isTemplateCopy && keys[kOverrides])
+    m_ctx.Error(path.Key("overrides"), "only a template copy has overrides (this object has no \"template\")");
+  GameObject* go = isTemplateCopy ? CreateFromTemplate(*keys[kTemplate], path)
+                                  : Runtime::Current().CreateDetached("GameObject");
   if (!go) return;
   if (w.parent)
     go->GetTransform()->SetParent(w.parent->GetTransform(), false);
   else
     m_roots.push_back(go);
 
-  if (auto it = j.find("id"); it != j.end()) {
-    if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
-      reflect::ExpectedError(m_ctx, w.path + "/id", "a non-empty string", *it);
-    } else if (!m_ids.emplace(it->get<std::string>(), go).second) {
-      m_ctx.Error(w.path + "/id", "duplicate id '" + it->get<std::string>() + "'");
+  if (const Json* id = keys[kId]) {
+    if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
+      reflect::ExpectedError(m_ctx, path.Key("id"), "a non-empty string", *id);
+    } else if (!m_ids.emplace(id->get_ref<const std::string&>(), go).second) {
+      m_ctx.Error(path.Key("id"), "duplicate id '" + id->get_ref<const std::string&>() + "'");
     }
   }
-  ApplyObjectKeys(*go, j, w.path, isTemplateCopy);
-  if (auto it = j.find("overrides"); it != j.end() && isTemplateCopy) ApplyOverrides(*go, *it, w.path + "/overrides");
-  if (auto it = j.find("components"); it != j.end()) AddComponents(*go, *it, w.path + "/components");
-  QueueChildren(*go, j, w.path);
+  ApplyObjectKeys(*go, keys, path, isTemplateCopy);
+  if (keys[kOverrides] && isTemplateCopy) ApplyOverrides(*go, *keys[kOverrides], path.Key("overrides"));
+  if (keys[kComponents]) AddComponents(*go, *keys[kComponents], path.Key("components"));
+  if (keys[kChildren]) QueueChildren(*go, *keys[kChildren], path);
 }
 
-GameObject* SceneBuilder::CreateFromTemplate(const Json& j, const std::string& path) {
-  const Json& name = j["template"];
+GameObject* SceneBuilder::CreateFromTemplate(const Json& name, const reflect::DataPath& path) {
   if (!name.is_string()) {
-    reflect::ExpectedError(m_ctx, path + "/template", "a template name", name);
+    reflect::ExpectedError(m_ctx, path.Key("template"), "a template name", name);
     return nullptr;
   }
   reflect::LoadContext inner(m_ctx.File());
   auto asset = std::dynamic_pointer_cast<Template>(Assets::Current().Load(Template::kAssetKind, name.get<std::string>(), inner));
-  for (const auto& e : inner.Errors()) m_ctx.Error(path + "/template", e.message);
+  for (const auto& e : inner.Errors()) m_ctx.Error(path.Key("template"), e.message);
   if (!asset || !asset->Prototype()) {
-    if (!inner.HasErrors()) m_ctx.Error(path + "/template", "template '" + name.get<std::string>() + "' could not be loaded");
+    if (!inner.HasErrors()) m_ctx.Error(path.Key("template"), "template '" + name.get<std::string>() + "' could not be loaded");
     return nullptr;
   }
   reflect::CopyContext copy;
   std::vector<std::string> errors;
   GameObject* go = CopyHierarchy(*asset->Prototype(), copy, errors);
-  for (const auto& e : errors) m_ctx.Error(path + "/template", e);
+  for (const auto& e : errors) m_ctx.Error(path.Key("template"), e);
   return go;
 }
 
-void SceneBuilder::ApplyObjectKeys(GameObject& go, const Json& j, const std::string& path, bool isTemplateCopy) {
-  if (auto it = j.find("name"); it != j.end()) {
-    if (it->is_string())
-      go.SetName(it->get<std::string>());
+void SceneBuilder::ApplyObjectKeys(GameObject& go, const ObjectKeys& keys, const reflect::DataPath& path,
+                                   bool isTemplateCopy) {
+  if (const Json* name = keys[kName]) {
+    if (name->is_string())
+      go.SetName(name->get_ref<const std::string&>());
     else
-      reflect::ExpectedError(m_ctx, path + "/name", "a string", *it);
+      reflect::ExpectedError(m_ctx, path.Key("name"), "a string", *name);
   } else if (!isTemplateCopy) {
-    if (auto id = j.find("id"); id != j.end() && id->is_string()) go.SetName(id->get<std::string>());
+    if (const Json* id = keys[kId]; id && id->is_string()) go.SetName(id->get_ref<const std::string&>());
   }
-  if (auto it = j.find("tag"); it != j.end()) {
-    if (it->is_string())
-      go.SetTag(it->get<std::string>());
+  if (const Json* tag = keys[kTag]) {
+    if (tag->is_string())
+      go.SetTag(tag->get_ref<const std::string&>());
     else
-      reflect::ExpectedError(m_ctx, path + "/tag", "a string", *it);
+      reflect::ExpectedError(m_ctx, path.Key("tag"), "a string", *tag);
   }
-  if (auto it = j.find("layer"); it != j.end()) {
+  if (const Json* it = keys[kLayer]) {
     int layer = -1;
     if (it->is_number_integer()) {
       layer = it->get<int>();
     } else if (it->is_string() && LayerResolver()) {
-      layer = LayerResolver()(it->get<std::string>());
+      layer = LayerResolver()(it->get_ref<const std::string&>());
     }
     if (layer < 0 || layer > 31)
-      reflect::ExpectedError(m_ctx, path + "/layer", "a layer number 0 to 31 or a layer name", *it);
+      reflect::ExpectedError(m_ctx, path.Key("layer"), "a layer number 0 to 31 or a layer name", *it);
     else
       go.SetLayer(layer);
   }
-  if (auto it = j.find("active"); it != j.end()) {
-    if (it->is_boolean())
-      go.SetActive(it->get<bool>());
+  if (const Json* active = keys[kActive]) {
+    if (active->is_boolean())
+      go.SetActive(active->get<bool>());
     else
-      reflect::ExpectedError(m_ctx, path + "/active", "true or false", *it);
+      reflect::ExpectedError(m_ctx, path.Key("active"), "true or false", *active);
   }
-  if (auto it = j.find("transform"); it != j.end()) ApplyTransform(*go.GetTransform(), *it, path + "/transform");
+  if (const Json* t = keys[kTransform]) ApplyTransform(*go.GetTransform(), *t, path.Key("transform"));
 }
 
-void SceneBuilder::ApplyTransform(Transform& t, const Json& j, const std::string& path) {
+void SceneBuilder::ApplyTransform(Transform& t, const Json& j, const reflect::DataPath& path) {
   if (!j.is_object()) return reflect::ExpectedError(m_ctx, path, "{\"position\", \"rotation\", \"scale\"}", j);
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string p = path + "/" + it.key();
-    if (it.key() == "position") {
+  for (const auto& [key, value] : j.get_ref<const Json::object_t&>()) {
+    const reflect::DataPath p = path.Key(key);
+    if (key == "position") {
       Vec3 v = t.GetLocalPosition();
-      reflect::Codec<Vec3>::Read(v, it.value(), m_ctx, p);
+      reflect::Codec<Vec3>::Read(v, value, m_ctx, p);
       t.SetLocalPosition(v);
-    } else if (it.key() == "rotation") {
+    } else if (key == "rotation") {
       Quat q = t.GetLocalRotation();
-      reflect::Codec<Quat>::Read(q, it.value(), m_ctx, p);
+      reflect::Codec<Quat>::Read(q, value, m_ctx, p);
       t.SetLocalRotation(q);
-    } else if (it.key() == "scale") {
+    } else if (key == "scale") {
       Vec3 v = t.GetLocalScale();
-      reflect::Codec<Vec3>::Read(v, it.value(), m_ctx, p);
+      reflect::Codec<Vec3>::Read(v, value, m_ctx, p);
       t.SetLocalScale(v);
     } else {
-      m_ctx.Error(p, "unknown key '" + it.key() + "' (expected position, rotation or scale)");
+      m_ctx.Error(p, "unknown key '" + key + "' (expected position, rotation or scale)");
     }
   }
 }
 
-void SceneBuilder::AddComponents(GameObject& go, const Json& list, const std::string& path) {
+void SceneBuilder::AddComponents(GameObject& go, const Json& list, const reflect::DataPath& path) {
   if (!list.is_array()) return reflect::ExpectedError(m_ctx, path, "a list of components", list);
-  const reflect::Registry& r = reflect::Registry::Global();
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const Json& c = list[i];
-    const std::string cpath = path + "/" + std::to_string(i);
-    if (!c.is_object()) {
-      reflect::ExpectedError(m_ctx, cpath, "a component {\"type\": ...}", c);
-      continue;
-    }
-    auto typeIt = c.find("type");
-    if (typeIt == c.end() || !typeIt->is_string()) {
-      m_ctx.Error(cpath, "a component needs a \"type\"");
-      continue;
-    }
-    const std::string typeName = typeIt->get<std::string>();
-    const reflect::TypeInfo* type = r.Find(typeName);
-    if (!type || type->kind != reflect::TypeKind::Component) {
-      const std::string hint = r.Suggest(typeName);
-      m_ctx.Error(cpath + "/type", "unknown component type '" + typeName + "'" + (hint.empty() ? "" : "; did you mean '" + hint + "'?"));
-      continue;
-    }
-    if (!type->createComponent) {
-      m_ctx.Error(cpath + "/type", "component type '" + typeName + "' cannot be created from data");
-      continue;
-    }
-    Component* component = go.AddComponent(type->createComponent());
-    ApplyFields(*component, *type, c, cpath);
-  }
+  for (std::size_t i = 0; i < list.size(); ++i) AddComponent(go, list[i], path.Index(i));
 }
 
-void SceneBuilder::ApplyFields(Component& component, const reflect::TypeInfo& type, const Json& fields, const std::string& path) {
+void SceneBuilder::AddComponent(GameObject& go, const Json& c, const reflect::DataPath& path) {
+  if (!c.is_object()) return reflect::ExpectedError(m_ctx, path, "a component {\"type\": ...}", c);
+  const Json* typeValue = FindKey(c, "type");
+  if (!typeValue || !typeValue->is_string()) return m_ctx.Error(path, "a component needs a \"type\"");
   const reflect::Registry& r = reflect::Registry::Global();
-  for (auto it = fields.begin(); it != fields.end(); ++it) {
-    const std::string fpath = path + "/" + it.key();
-    if (it.key() == "type") continue;
-    if (it.key() == "enabled") {
+  const std::string& typeName = typeValue->get_ref<const std::string&>();
+  const reflect::TypeInfo* type = r.Find(typeName);
+  if (!type || type->kind != reflect::TypeKind::Component) {
+    const std::string hint = r.Suggest(typeName);
+    return m_ctx.Error(path.Key("type"),
+                       "unknown component type '" + typeName + "'" + (hint.empty() ? "" : "; did you mean '" + hint + "'?"));
+  }
+  if (!type->createComponent)
+    return m_ctx.Error(path.Key("type"), "component type '" + typeName + "' cannot be created from data");
+  Component* component = go.AddComponent(type->createComponent());
+  ApplyFields(*component, *type, c, path);
+}
+
+void SceneBuilder::ApplyFields(Component& component, const reflect::TypeInfo& type, const Json& fields,
+                               const reflect::DataPath& path) {
+  const reflect::Registry& r = reflect::Registry::Global();
+  for (const auto& [key, value] : fields.get_ref<const Json::object_t&>()) {
+    if (key == "type") continue;
+    const reflect::DataPath fpath = path.Key(key);
+    if (key == "enabled") {
       auto* b = dynamic_cast<Behaviour*>(&component);
       if (!b)
         m_ctx.Error(fpath, type.name + " has no enabled flag");
-      else if (!it->is_boolean())
-        reflect::ExpectedError(m_ctx, fpath, "true or false", *it);
+      else if (!value.is_boolean())
+        reflect::ExpectedError(m_ctx, fpath, "true or false", value);
       else
-        b->SetEnabled(it->get<bool>());
+        b->SetEnabled(value.get<bool>());
       continue;
     }
-    const reflect::FieldRef f = r.FindField(type, it.key());
+    const reflect::FieldRef f = r.FindField(type, key);
     if (!f) {
-      m_ctx.Error(fpath, "unknown field '" + it.key() + "' of " + type.name);
+      m_ctx.Error(fpath, "unknown field '" + key + "' of " + type.name);
       continue;
     }
-    f.field->read(f.owner->fromObject(&component), it.value(), m_ctx, fpath);
+    f.field->read(f.owner->fromObject(&component), value, m_ctx, fpath);
   }
 }
 
 // Overrides change parts of a template copy in place: { "Child/Path": { "active": false,
 // "engine::Text": { "text": "..." } } }, "." naming the copy's root. Values are scene data like any other:
 // their references name ids of the file being read, not of the template.
-void SceneBuilder::ApplyOverrides(GameObject& copy, const Json& overrides, const std::string& path) {
+void SceneBuilder::ApplyOverrides(GameObject& copy, const Json& overrides, const reflect::DataPath& path) {
   if (!overrides.is_object())
     return reflect::ExpectedError(m_ctx, path, "an object of overrides by path, {\"Child/Path\": {...}}", overrides);
-  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-    const std::string& where = it.key();
-    const std::string opath = path + "/" + PointerSegment(where);
+  for (const auto& [where, override] : overrides.get_ref<const Json::object_t&>()) {
+    const std::string segment = PointerSegment(where);
+    const reflect::DataPath opath = path.Key(segment);
     Transform* found = where == "." ? copy.GetTransform() : copy.GetTransform()->Find(where);
     if (where.empty() || !found) {
       m_ctx.Error(opath, "nothing in the template copy has the path '" + where + "'");
       continue;
     }
-    if (!it->is_object()) {
-      reflect::ExpectedError(m_ctx, opath, "an object of object keys and components by type", *it);
+    if (!override.is_object()) {
+      reflect::ExpectedError(m_ctx, opath, "an object of object keys and components by type", override);
       continue;
     }
+    // What an override may set on an object besides the fields of its components.
+    ObjectKeys keys = {};
     GameObject& target = *found->GetGameObject();
-    ApplyObjectKeys(target, *it, opath, true);
-    for (auto part = it->begin(); part != it->end(); ++part)
-      if (!IsOneOf(part.key(), kOverrideObjectKeys)) OverrideComponent(target, where, part.key(), part.value(), opath);
+    for (const auto& [key, value] : override.get_ref<const Json::object_t&>()) {
+      const std::uint8_t slot = KeySlot(key);
+      if (slot == kName || slot == kTag || slot == kLayer || slot == kActive || slot == kTransform)
+        keys[slot] = &value;
+    }
+    ApplyObjectKeys(target, keys, opath, true);
+    for (const auto& [key, value] : override.get_ref<const Json::object_t&>()) {
+      const std::uint8_t slot = KeySlot(key);
+      if (slot != kName && slot != kTag && slot != kLayer && slot != kActive && slot != kTransform)
+        OverrideComponent(target, where, key, value, opath);
+    }
   }
 }
 
 void SceneBuilder::OverrideComponent(GameObject& target, const std::string& where, const std::string& typeName,
-                                     const Json& fields, const std::string& path) {
-  const std::string cpath = path + "/" + PointerSegment(typeName);
+                                     const Json& fields, const reflect::DataPath& path) {
+  const std::string segment = PointerSegment(typeName);
+  const reflect::DataPath cpath = path.Key(segment);
   const reflect::Registry& r = reflect::Registry::Global();
   const reflect::TypeInfo* type = r.Find(typeName);
   if (!type || type->kind != reflect::TypeKind::Component) {
@@ -308,17 +336,16 @@ void SceneBuilder::OverrideComponent(GameObject& target, const std::string& wher
   }
   if (!fields.is_object()) return reflect::ExpectedError(m_ctx, cpath, "an object of fields of " + typeName, fields);
   if (fields.contains("type")) {
-    m_ctx.Error(cpath + "/type", "an override names its component by its key; \"type\" does not belong here");
+    m_ctx.Error(cpath.Key("type"), "an override names its component by its key; \"type\" does not belong here");
     return;
   }
   ApplyFields(*component, *type, fields, cpath);
 }
 
-void SceneBuilder::QueueChildren(GameObject& go, const Json& j, const std::string& path) {
-  auto it = j.find("children");
-  if (it == j.end()) return;
-  if (!it->is_array()) return reflect::ExpectedError(m_ctx, path + "/children", "a list of objects", *it);
-  for (std::size_t i = it->size(); i-- > 0;) m_stack.push_back({&(*it)[i], &go, path + "/children/" + std::to_string(i)});
+void SceneBuilder::QueueChildren(GameObject& go, const Json& children, const reflect::DataPath& path) {
+  if (!children.is_array()) return reflect::ExpectedError(m_ctx, path.Key("children"), "a list of objects", children);
+  const reflect::DataPath* list = KeepPath(path.Key("children"));
+  for (std::size_t i = children.size(); i-- > 0;) m_stack.push_back({&children[i], &go, KeepPath(list->Index(i))});
 }
 
 void SceneBuilder::ResolveReferences() {
@@ -376,6 +403,8 @@ void SceneBuilder::Discard() {
   m_roots.clear();
   m_ids.clear();
   m_stack.clear();
+  m_paths.clear();
+  m_rootPaths.clear();
 }
 
 }  // namespace engine

@@ -11,12 +11,16 @@
 // ("." is the copy's root). References name an object by id ("#id", "#id:Type") or one below it by a path
 // of names ("#id/Model/Hips:Type").
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/DataPath.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -52,25 +56,49 @@ class SceneBuilder {
   static void SetLayerResolver(std::function<int(const std::string&)> resolver);
 
  private:
+  /// The keys an object description may have, in the order of ObjectKeys' slots.
+  enum ObjectKey : std::uint8_t {
+    kId,
+    kName,
+    kTag,
+    kLayer,
+    kActive,
+    kTransform,
+    kComponents,
+    kChildren,
+    kTemplate,
+    kOverrides,
+    kKeyCount
+  };
+  using ObjectKeys = const reflect::Json* [kKeyCount];
+
   struct Work {
     const reflect::Json* description;
     GameObject* parent;
-    std::string path;
+    const reflect::DataPath* path;  ///< in m_paths
   };
   static int CountObjects(const reflect::Json& object);
+  /// The ObjectKey `key` is, or kKeyCount.
+  static std::uint8_t KeySlot(std::string_view key);
   void BuildOne(const Work& work);
-  GameObject* CreateFromTemplate(const reflect::Json& j, const std::string& path);
-  void ApplyObjectKeys(GameObject& go, const reflect::Json& j, const std::string& path, bool isTemplateCopy);
-  void ApplyTransform(Transform& t, const reflect::Json& j, const std::string& path);
-  void AddComponents(GameObject& go, const reflect::Json& list, const std::string& path);
-  void ApplyFields(Component& component, const reflect::TypeInfo& type, const reflect::Json& fields, const std::string& path);
-  void ApplyOverrides(GameObject& copy, const reflect::Json& overrides, const std::string& path);
+  GameObject* CreateFromTemplate(const reflect::Json& name, const reflect::DataPath& path);
+  void ApplyObjectKeys(GameObject& go, const ObjectKeys& keys, const reflect::DataPath& path, bool isTemplateCopy);
+  void ApplyTransform(Transform& t, const reflect::Json& j, const reflect::DataPath& path);
+  void AddComponents(GameObject& go, const reflect::Json& list, const reflect::DataPath& path);
+  void AddComponent(GameObject& go, const reflect::Json& c, const reflect::DataPath& path);
+  void ApplyFields(Component& component, const reflect::TypeInfo& type, const reflect::Json& fields,
+                   const reflect::DataPath& path);
+  void ApplyOverrides(GameObject& copy, const reflect::Json& overrides, const reflect::DataPath& path);
   void OverrideComponent(GameObject& target, const std::string& where, const std::string& typeName,
-                         const reflect::Json& fields, const std::string& path);
-  void QueueChildren(GameObject& go, const reflect::Json& j, const std::string& path);
+                         const reflect::Json& fields, const reflect::DataPath& path);
+  void QueueChildren(GameObject& go, const reflect::Json& children, const reflect::DataPath& path);
+  /// Keeps `path` for a queued object (the queue outlives the calls that walk the document).
+  const reflect::DataPath* KeepPath(reflect::DataPath path);
 
   reflect::LoadContext& m_ctx;
   std::vector<Work> m_stack;  // depth first, so objects are made in hierarchy order
+  std::deque<std::string> m_rootPaths;       // texts of the paths given to Begin
+  std::deque<reflect::DataPath> m_paths;     // paths of queued objects; children point at their parents
   std::vector<GameObject*> m_roots;
   std::unordered_map<std::string, GameObject*> m_ids;
   int m_total = 0;

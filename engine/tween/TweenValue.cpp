@@ -2,7 +2,7 @@
 
 namespace engine::reflect {
 
-void Codec<TweenValue>::Read(TweenValue& out, const Json& j, LoadContext& ctx, const std::string& path) {
+void Codec<TweenValue>::Read(TweenValue& out, const Json& j, LoadContext& ctx, const DataPath& path) {
   out = TweenValue();
   if (j.is_number()) {
     out = TweenValue::Of(j.get<float>());

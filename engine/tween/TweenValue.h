@@ -28,7 +28,7 @@ namespace reflect {
 template <>
 struct Codec<TweenValue> : PlainCopy<TweenValue> {
   static std::string Expected() { return "a number, a list of 2 to 4 numbers or a colour \"#RRGGBB[AA]\""; }
-  static void Read(TweenValue& out, const Json& j, LoadContext& ctx, const std::string& path);
+  static void Read(TweenValue& out, const Json& j, LoadContext& ctx, const DataPath& path);
 };
 
 }  // namespace reflect

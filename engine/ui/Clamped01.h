@@ -36,7 +36,7 @@ namespace reflect {
 template <>
 struct Codec<Clamped01> : PlainCopy<Clamped01> {
   static std::string Expected() { return "a number (kept within 0 to 1)"; }
-  static void Read(Clamped01& out, const Json& j, LoadContext& ctx, const std::string& path) {
+  static void Read(Clamped01& out, const Json& j, LoadContext& ctx, const DataPath& path) {
     if (j.is_number())
       out = j.get<float>();
     else

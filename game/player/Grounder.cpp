@@ -22,10 +22,16 @@ bool Grounder::Grounded(engine::Transform& m_Transform, float m_GroundCheckDista
   Vec3 normalSum(0);
   int hits = 0;
   if (Debuging) m_debugRays.clear();
-  for (const Vec3& offset : GroundCheckOffset) {
-    const Vec3 origin = p + Vec3(0, m_GroundCheckDistance, 0) + rotation * offset;
-    RaycastHit hit;
-    const bool found = length > 0 && Physics::Raycast(origin, down, hit, length, GroundMask, QueryTriggerInteraction::Ignore);
+  // The rays lie close together: one query of the world casts them all.
+  const std::size_t rays = GroundCheckOffset.size();
+  m_origins.resize(rays);
+  m_hits.assign(rays, RaycastHit());
+  for (std::size_t i = 0; i < rays; ++i) m_origins[i] = p + Vec3(0, m_GroundCheckDistance, 0) + rotation * GroundCheckOffset[i];
+  if (length > 0)
+    Physics::RaycastMany(m_origins, down, m_hits, length, GroundMask, QueryTriggerInteraction::Ignore);
+  for (std::size_t i = 0; i < rays; ++i) {
+    const RaycastHit& hit = m_hits[i];
+    const bool found = hit.collider != nullptr;
     if (found) {
       heightSum += hit.point.y;
       normalSum += hit.normal;
@@ -33,7 +39,7 @@ bool Grounder::Grounded(engine::Transform& m_Transform, float m_GroundCheckDista
     } else {
       heightSum += p.y;
     }
-    if (Debuging) m_debugRays.push_back({origin, found ? hit.point : origin + down * length, found});
+    if (Debuging) m_debugRays.push_back({m_origins[i], found ? hit.point : m_origins[i] + down * length, found});
   }
   if (hits == 0) return false;
 

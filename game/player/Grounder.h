@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/scene/Asset.h"
 
@@ -61,6 +62,9 @@ class Grounder final : public engine::Asset {
 
  private:
   std::vector<DebugRay> m_debugRays;
+  // Scratch of one check, kept to spare allocations.
+  std::vector<engine::Vec3> m_origins;
+  std::vector<engine::RaycastHit> m_hits;
 };
 
 }  // namespace Tavik

@@ -7,7 +7,7 @@
 //   SaveTool.exe dump FILE [OUT]         reads FILE (any library name) and prints its canonical dump, or
 //                                        writes it to OUT; several FILE OUT pairs may follow
 //   SaveTool.exe bench ITERATIONS        times write and read of the default graph (nanoseconds per
-//                                        operation, median of five rounds of ITERATIONS each)
+//                                        operation, median and best of five rounds of ITERATIONS each)
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -384,7 +384,7 @@ static class Program {
     }
   }
 
-  // Five rounds of each, after a warm-up, and the median round: as bench_nrbf's repetitions report it.
+  // Five rounds of each, after a warm-up, and the median and best rounds: as bench_nrbf's repetitions report it.
   static void Bench(int iterations) {
     var formatter = new BinaryFormatter();
     var data = new GameData();
@@ -415,6 +415,8 @@ static class Program {
     Array.Sort(read);
     Console.WriteLine("mono write_default_ns {0:F0}", write[rounds / 2]);
     Console.WriteLine("mono read_default_ns {0:F0}", read[rounds / 2]);
+    Console.WriteLine("mono write_default_best_ns {0:F0}", write[0]);
+    Console.WriteLine("mono read_default_best_ns {0:F0}", read[0]);
     Console.WriteLine("mono default_bytes {0}", bytes.Length);
   }
 

@@ -84,6 +84,36 @@ INSTANTIATE_TEST_SUITE_P(Routines, TimeWaits,
                                            TimeWaitCase{0.1, 0.3, 0.5f, 6},
                                            TimeWaitCase{0.5, 1.0, 1, 3}));  // frames capped to a third
 
+/// Waits a frame each frame; in frame `startAt` it starts `starts` routines that do the same.
+Routine Starter(Host* host, std::string name, int startAt, int starts) {
+  for (;;) {
+    co_await NextFrame();
+    Step(name);
+    if (Time::FrameCount() == startAt)
+      for (int i = 0; i < starts; ++i) host->StartCoroutine(Forever(name + std::to_string(i)));
+  }
+}
+
+class RoutineOrder : public CoreTest, public ::testing::WithParamInterface<int> {};
+
+// Routines resume in the order they began their waits: one started while another resumes began its wait
+// first (the starter waits again only after), so it resumes ahead of it, and the rest keep their order,
+// however many start at once.
+TEST_P(RoutineOrder, WaitsBegunWhileOthersResumeTakeTheirPlaceInTheOrder) {
+  const int starts = GetParam();
+  Host* host = MakeHost();
+  host->StartCoroutine(Forever("A"));
+  host->StartCoroutine(Starter(host, "B", 2, starts));
+  host->StartCoroutine(Forever("C"));
+  Frames(3, 0.01);
+  Events expected = {"A@1", "B@1", "C@1", "A@2", "B@2", "C@2", "A@3"};
+  for (int i = 0; i < starts; ++i) expected.push_back("B" + std::to_string(i) + "@3");
+  expected.insert(expected.end(), {"B@3", "C@3"});
+  EXPECT_EQ(Only(Take(), {"A", "B", "C"}), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routines, RoutineOrder, ::testing::Values(1, 3));
+
 TEST_F(Routines, ScaledWaitNeverEndsWhilePausedButARealTimeWaitDoes) {
   Host* host = MakeHost();
   host->StartCoroutine(WaitThenStep("scaled", WaitForSeconds(0.1)));
