@@ -89,7 +89,7 @@ Routine Starter(Host* host, std::string name, int startAt, int starts) {
   for (;;) {
     co_await NextFrame();
     Step(name);
-    if (Time::FrameCount() == startAt)
+    if (Time::FrameCount() == static_cast<uint64_t>(startAt))
       for (int i = 0; i < starts; ++i) host->StartCoroutine(Forever(name + std::to_string(i)));
   }
 }
