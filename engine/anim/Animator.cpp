@@ -18,6 +18,12 @@ struct Animator::RestEntry {
   RestPose pose;
 };
 
+// A clip's tracks bound to this rig: per track the transform it moves (empty when the rig lacks it).
+struct Animator::ClipBinding {
+  std::shared_ptr<const AnimationClip> clip;
+  std::vector<ObjectId> targets;
+};
+
 namespace {
 using ParamType = AnimatorControllerParameterType;
 constexpr int kMaxEventRepeats = 8;
@@ -25,6 +31,14 @@ constexpr int kMaxEventRepeats = 8;
 
 Animator::Animator() = default;
 Animator::~Animator() = default;
+
+// The bones' rest poses are taken while the rig still has them: a body that only a timeline animates may
+// be written for the first time long after another animator has moved it.
+void Animator::Awake() {
+  if (m_bones.empty()) BindBones();
+  for (ObjectId id : m_bones)
+    if (auto* bone = static_cast<Transform*>(Object::FromId(id))) RestOf(*bone);
+}
 
 void Animator::OnEnable() { AnimSystem::Current().Add(*this); }
 
@@ -102,18 +116,21 @@ void Animator::BindGraph(AnimatorGraph& graph) const {
       tr = GetTransform()->Find(targets[t].path);
     if (!tr) continue;
     graph.targets[t] = tr->Id();
-    auto it = std::find_if(m_restPoses.begin(), m_restPoses.end(), [&](const RestEntry& e) { return e.id == tr->Id(); });
-    if (it == m_restPoses.end()) {
-      m_restPoses.push_back({tr->Id(), {tr->GetLocalPosition(), tr->GetLocalRotation(), tr->GetLocalScale()}});
-      it = m_restPoses.end() - 1;
-    }
-    graph.rest[t] = it->pose;
+    graph.rest[t] = RestOf(*tr);
   }
   graph.bound = true;
 }
 
+const RestPose& Animator::RestOf(const Transform& tr) const {
+  auto it = std::find_if(m_restPoses.begin(), m_restPoses.end(), [&](const RestEntry& e) { return e.id == tr.Id(); });
+  if (it != m_restPoses.end()) return it->pose;
+  m_restPoses.push_back({tr.Id(), {tr.GetLocalPosition(), tr.GetLocalRotation(), tr.GetLocalScale()}});
+  return m_restPoses.back().pose;
+}
+
 void Animator::Rebind() {
   m_bones.clear();
+  m_clipBindings.clear();
   BindBones();
   if (m_graph) BindGraph(*m_graph);
 }
@@ -286,6 +303,85 @@ void Animator::SendEvent(const AnimationEvent& e, const AnimationClip& clip) {
   }
   if (!received)
     WarnOnce("Animation event '" + e.functionName + "' of clip '" + clip.name + "' on '" + GetName() + "' has no receiver");
+}
+
+// Poses from outside the controller ------------------------------------------------------------------------
+
+const Animator::ClipBinding& Animator::BindingOf(const std::shared_ptr<const AnimationClip>& clip) const {
+  for (const ClipBinding& b : m_clipBindings)
+    if (b.clip == clip) return b;
+  if (m_bones.empty()) BindBones();
+  ClipBinding b;
+  b.clip = clip;
+  for (const ClipTrack& track : clip->tracks) {
+    Transform* tr = nullptr;
+    if (!track.humanoid)
+      tr = GetTransform()->Find(track.target);
+    else if (auto bone = HumanBoneFromName(track.target))
+      tr = static_cast<Transform*>(Object::FromId(m_bones[static_cast<std::size_t>(*bone)]));
+    if (tr) RestOf(*tr);
+    b.targets.push_back(tr ? tr->Id() : ObjectId{});
+  }
+  m_clipBindings.push_back(std::move(b));
+  return m_clipBindings.back();
+}
+
+void Animator::WriteClipPose(const std::vector<ClipPoseInput>& inputs) {
+  struct Sum {
+    ObjectId id;
+    Vec4 rotation{0};
+    Vec3 position{0}, scale{0};
+    Vec3 weights{0};  // rotation, position, scale
+  };
+  thread_local std::vector<Sum> sums;
+  sums.clear();
+  const float humanScale = GetHumanScale();
+  for (const ClipPoseInput& in : inputs) {
+    if (!in.clip || !(in.weight > 0)) continue;
+    const AnimationClip& clip = *in.clip;
+    const float time = clip.loop ? std::fmod(std::max(0.0f, in.time), clip.length) : std::clamp(in.time, 0.0f, clip.length);
+    const ClipBinding& binding = BindingOf(in.clip);
+    for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
+      auto* tr = static_cast<Transform*>(Object::FromId(binding.targets[k]));
+      if (!tr) continue;
+      const ClipTrack& track = clip.tracks[k];
+      auto it = std::find_if(sums.begin(), sums.end(), [&](const Sum& s) { return s.id == tr->Id(); });
+      if (it == sums.end()) it = sums.insert(sums.end(), Sum{tr->Id()});
+      const RestPose& rest = RestOf(*tr);
+      const KeySpan span = AnimationClip::Locate(track, time);
+      const float w = in.weight;
+      if (!track.rotations.empty()) {
+        Quat q = rest.rotation * AnimationClip::RotationAt(track, span);
+        if (glm::dot(q, rest.rotation) < 0) q = -q;
+        it->rotation += w * Vec4(q.x, q.y, q.z, q.w);
+        it->weights.x += w;
+      }
+      if (!track.positions.empty()) {
+        it->position += w * (rest.position + AnimationClip::PositionAt(track, span) * (track.humanoid ? humanScale : 1.0f));
+        it->weights.y += w;
+      }
+      if (!track.scales.empty()) {
+        it->scale += w * (rest.scale * AnimationClip::ScaleAt(track, span));
+        it->weights.z += w;
+      }
+    }
+  }
+  for (const Sum& s : sums) {
+    auto* tr = static_cast<Transform*>(Object::FromId(s.id));
+    // What the clips leave of the weight goes to the pose the transform has now.
+    if (s.weights.x > 0) {
+      Quat now = tr->GetLocalRotation();
+      Vec4 r = s.rotation;
+      const Quat mean(r.w, r.x, r.y, r.z);
+      if (glm::dot(now, mean) < 0) now = -now;
+      if (s.weights.x < 1) r += (1 - s.weights.x) * Vec4(now.x, now.y, now.z, now.w);
+      tr->SetLocalRotation(glm::normalize(Quat(r.w, r.x, r.y, r.z)));
+    }
+    if (s.weights.y > 0)
+      tr->SetLocalPosition(s.weights.y < 1 ? s.position + (1 - s.weights.y) * tr->GetLocalPosition() : s.position / s.weights.y);
+    if (s.weights.z > 0)
+      tr->SetLocalScale(s.weights.z < 1 ? s.scale + (1 - s.weights.z) * tr->GetLocalScale() : s.scale / s.weights.z);
+  }
 }
 
 // Parameters ----------------------------------------------------------------------------------------------

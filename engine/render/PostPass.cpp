@@ -22,6 +22,7 @@ constexpr const char* kFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_scene;
 uniform float u_exposure;
+uniform float u_contrast;
 uniform float u_saturation;
 uniform vec3 u_tint;
 uniform float u_vignette;
@@ -29,6 +30,7 @@ uniform vec3 u_vignetteColor;
 out vec4 o_color;
 void main() {
   vec3 c = texture(u_scene, v_uv).rgb * u_exposure;
+  c = (c - 0.5) * u_contrast + 0.5;  // about mid grey
   float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
   c = mix(vec3(grey), c, u_saturation) * u_tint;
   float edge = smoothstep(0.4, 1.0, length(v_uv - 0.5) * 1.41421);  // 0 at the centre, 1 in the corners
@@ -101,6 +103,7 @@ void PostPass::Apply(const PostEffects& e, GLuint output) {
   gl::api.BindTexture(GL_TEXTURE_2D, m_color);
   gl::api.Uniform1i(m_program.Uniform("u_scene"), 0);
   gl::api.Uniform1f(m_program.Uniform("u_exposure"), std::exp2(e.exposure));
+  gl::api.Uniform1f(m_program.Uniform("u_contrast"), e.contrast < -1 ? 0.0f : 1 + e.contrast);
   gl::api.Uniform1f(m_program.Uniform("u_saturation"), e.saturation < 0 ? 0 : e.saturation);
   gl::api.Uniform3f(m_program.Uniform("u_tint"), e.tint.r, e.tint.g, e.tint.b);
   gl::api.Uniform1f(m_program.Uniform("u_vignette"), e.vignette);
