@@ -1,9 +1,18 @@
 # Helpers shared by the module CMakeLists.
 
-# oak_module(NAME SOURCES... [DEPS targets...]): the static library engine_NAME from engine/NAME.
+# The test build links engine, game and app as shared libraries: with sanitizers and debug info each of
+# the forty-odd test programs would otherwise carry its own 300 MB copy of everything. Release stays
+# static, as shipped and benchmarked.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(OAK_LIBRARY_TYPE SHARED)
+else()
+  set(OAK_LIBRARY_TYPE STATIC)
+endif()
+
+# oak_engine_module(NAME SOURCES... [DEPS targets...]): the library engine_NAME from engine/NAME.
 function(oak_engine_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(engine_${name} STATIC ${ARG_SOURCES})
+  add_library(engine_${name} ${OAK_LIBRARY_TYPE} ${ARG_SOURCES})
   target_include_directories(engine_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(engine_${name} PUBLIC ${ARG_DEPS})
 endfunction()

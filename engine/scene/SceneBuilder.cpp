@@ -22,7 +22,29 @@ std::function<int(const std::string&)>& LayerResolver() {
   return resolver;
 }
 
-const char* const kObjectKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children", "template"};
+const char* const kObjectKeys[] = {"id",         "name",     "tag",      "layer",    "active",
+                                   "transform",  "components", "children", "template", "overrides"};
+// What an override may set on an object of a template copy besides the fields of its components.
+const char* const kOverrideObjectKeys[] = {"name", "tag", "layer", "active", "transform"};
+
+template <std::size_t N>
+bool IsOneOf(const std::string& key, const char* const (&keys)[N]) {
+  return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
+/// A key as a JSON pointer segment: "Hint/Text" becomes "Hint~1Text".
+std::string PointerSegment(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
+}
 }  // namespace
 
 void SceneBuilder::SetLayerResolver(std::function<int(const std::string&)> resolver) {
@@ -77,11 +99,14 @@ void SceneBuilder::BuildOne(const Work& w) {
   const Json& j = *w.description;
   if (!j.is_object()) return reflect::ExpectedError(m_ctx, w.path, "an object description", j);
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) == std::end(kObjectKeys))
-      m_ctx.Error(w.path + "/" + it.key(), "unknown key '" + it.key() +
-                                               "' (expected id, name, tag, layer, active, transform, components, children or template)");
+    if (!IsOneOf(it.key(), kObjectKeys))
+      m_ctx.Error(w.path + "/" + it.key(),
+                  "unknown key '" + it.key() +
+                      "' (expected id, name, tag, layer, active, transform, components, children, template or overrides)");
 
   const bool isTemplateCopy = j.contains("template");
+  if (!isTemplateCopy && j.contains("overrides"))
+    m_ctx.Error(w.path + "/overrides", "only a template copy has overrides (this object has no \"template\")");
   GameObject* go = isTemplateCopy ? CreateFromTemplate(j, w.path) : Runtime::Current().CreateDetached("GameObject");
   if (!go) return;
   if (w.parent)
@@ -97,6 +122,7 @@ void SceneBuilder::BuildOne(const Work& w) {
     }
   }
   ApplyObjectKeys(*go, j, w.path, isTemplateCopy);
+  if (auto it = j.find("overrides"); it != j.end() && isTemplateCopy) ApplyOverrides(*go, *it, w.path + "/overrides");
   if (auto it = j.find("components"); it != j.end()) AddComponents(*go, *it, w.path + "/components");
   QueueChildren(*go, j, w.path);
 }
@@ -206,27 +232,86 @@ void SceneBuilder::AddComponents(GameObject& go, const Json& list, const std::st
       continue;
     }
     Component* component = go.AddComponent(type->createComponent());
-    for (auto it = c.begin(); it != c.end(); ++it) {
-      const std::string fpath = cpath + "/" + it.key();
-      if (it.key() == "type") continue;
-      if (it.key() == "enabled") {
-        auto* b = dynamic_cast<Behaviour*>(component);
-        if (!b)
-          m_ctx.Error(fpath, typeName + " has no enabled flag");
-        else if (!it->is_boolean())
-          reflect::ExpectedError(m_ctx, fpath, "true or false", *it);
-        else
-          b->SetEnabled(it->get<bool>());
-        continue;
-      }
-      const reflect::FieldRef f = r.FindField(*type, it.key());
-      if (!f) {
-        m_ctx.Error(fpath, "unknown field '" + it.key() + "' of " + typeName);
-        continue;
-      }
-      f.field->read(f.owner->fromObject(component), it.value(), m_ctx, fpath);
-    }
+    ApplyFields(*component, *type, c, cpath);
   }
+}
+
+void SceneBuilder::ApplyFields(Component& component, const reflect::TypeInfo& type, const Json& fields, const std::string& path) {
+  const reflect::Registry& r = reflect::Registry::Global();
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    const std::string fpath = path + "/" + it.key();
+    if (it.key() == "type") continue;
+    if (it.key() == "enabled") {
+      auto* b = dynamic_cast<Behaviour*>(&component);
+      if (!b)
+        m_ctx.Error(fpath, type.name + " has no enabled flag");
+      else if (!it->is_boolean())
+        reflect::ExpectedError(m_ctx, fpath, "true or false", *it);
+      else
+        b->SetEnabled(it->get<bool>());
+      continue;
+    }
+    const reflect::FieldRef f = r.FindField(type, it.key());
+    if (!f) {
+      m_ctx.Error(fpath, "unknown field '" + it.key() + "' of " + type.name);
+      continue;
+    }
+    f.field->read(f.owner->fromObject(&component), it.value(), m_ctx, fpath);
+  }
+}
+
+// Overrides change parts of a template copy in place: { "Child/Path": { "active": false,
+// "engine::Text": { "text": "..." } } }, "." naming the copy's root. Values are scene data like any other:
+// their references name ids of the file being read, not of the template.
+void SceneBuilder::ApplyOverrides(GameObject& copy, const Json& overrides, const std::string& path) {
+  if (!overrides.is_object())
+    return reflect::ExpectedError(m_ctx, path, "an object of overrides by path, {\"Child/Path\": {...}}", overrides);
+  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+    const std::string& where = it.key();
+    const std::string opath = path + "/" + PointerSegment(where);
+    Transform* found = where == "." ? copy.GetTransform() : copy.GetTransform()->Find(where);
+    if (where.empty() || !found) {
+      m_ctx.Error(opath, "nothing in the template copy has the path '" + where + "'");
+      continue;
+    }
+    if (!it->is_object()) {
+      reflect::ExpectedError(m_ctx, opath, "an object of object keys and components by type", *it);
+      continue;
+    }
+    GameObject& target = *found->GetGameObject();
+    ApplyObjectKeys(target, *it, opath, true);
+    for (auto part = it->begin(); part != it->end(); ++part)
+      if (!IsOneOf(part.key(), kOverrideObjectKeys)) OverrideComponent(target, where, part.key(), part.value(), opath);
+  }
+}
+
+void SceneBuilder::OverrideComponent(GameObject& target, const std::string& where, const std::string& typeName,
+                                     const Json& fields, const std::string& path) {
+  const std::string cpath = path + "/" + PointerSegment(typeName);
+  const reflect::Registry& r = reflect::Registry::Global();
+  const reflect::TypeInfo* type = r.Find(typeName);
+  if (!type || type->kind != reflect::TypeKind::Component) {
+    const std::string hint = r.Suggest(typeName);
+    m_ctx.Error(cpath, "unknown key or component type '" + typeName + "' (an override sets name, tag, layer, active, " +
+                           "transform or the fields of a component by its type)" +
+                           (hint.empty() ? "" : "; did you mean '" + hint + "'?"));
+    return;
+  }
+  Component* component = nullptr;
+  int matches = 0;
+  for (const auto& c : target.Components())
+    if (type->isInstance && type->isInstance(c.get()) && matches++ == 0) component = c.get();
+  if (matches != 1) {
+    m_ctx.Error(cpath, "'" + where + "' has " + (matches == 0 ? "no " : std::to_string(matches) + " components of type ") +
+                           typeName + (matches == 0 ? "" : "; an override needs exactly one"));
+    return;
+  }
+  if (!fields.is_object()) return reflect::ExpectedError(m_ctx, cpath, "an object of fields of " + typeName, fields);
+  if (fields.contains("type")) {
+    m_ctx.Error(cpath + "/type", "an override names its component by its key; \"type\" does not belong here");
+    return;
+  }
+  ApplyFields(*component, *type, fields, cpath);
 }
 
 void SceneBuilder::QueueChildren(GameObject& go, const Json& j, const std::string& path) {

@@ -6,8 +6,10 @@
 // An object: { "id", "name", "tag", "layer", "active", "transform": { "position", "rotation", "scale" },
 //              "components": [ { "type": "Quiz", "enabled": true, <fields> } ], "children": [ ... ] }
 // or a template copy: { "template": "Name", "id", "name", ..., "components": [...], "children": [...] }
-// whose other keys override the template's root and add to it. References name an object by id
-// ("#id", "#id:Type") or one below it by a path of names ("#id/Model/Hips:Type").
+// whose other keys override the template's root and add to it, and whose "overrides" change the copy's
+// parts in place: { "overrides": { "Hint/Text": { "active": true, "engine::Text": { "text": "Hi" } } } }
+// ("." is the copy's root). References name an object by id ("#id", "#id:Type") or one below it by a path
+// of names ("#id/Model/Hips:Type").
 
 #include <functional>
 #include <string>
@@ -61,6 +63,10 @@ class SceneBuilder {
   void ApplyObjectKeys(GameObject& go, const reflect::Json& j, const std::string& path, bool isTemplateCopy);
   void ApplyTransform(Transform& t, const reflect::Json& j, const std::string& path);
   void AddComponents(GameObject& go, const reflect::Json& list, const std::string& path);
+  void ApplyFields(Component& component, const reflect::TypeInfo& type, const reflect::Json& fields, const std::string& path);
+  void ApplyOverrides(GameObject& copy, const reflect::Json& overrides, const std::string& path);
+  void OverrideComponent(GameObject& target, const std::string& where, const std::string& typeName,
+                         const reflect::Json& fields, const std::string& path);
   void QueueChildren(GameObject& go, const reflect::Json& j, const std::string& path);
 
   reflect::LoadContext& m_ctx;

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ": at /objects/0/components/0/onFire/0/arg: expected a whole number, got a string \"one\""},
         BadCase{"DuplicateId", R"({"objects": [{"id": "x"}, {"id": "x"}]})", ": at /objects/1/id: duplicate id 'x'"},
         BadCase{"UnknownObjectKey", R"({"objects": [{"nmae": "x"}]})",
-                ": at /objects/0/nmae: unknown key 'nmae' (expected id, name, tag, layer, active, transform, components, children or template)"},
+                ": at /objects/0/nmae: unknown key 'nmae' (expected id, name, tag, layer, active, transform, components, children, template or overrides)"},
         BadCase{"UnreadableJson", "{\"objects\": [\n  {\"name\": \"x\",}\n]}",
                 ":2: JSON syntax error: parse error at line 2, column 16: syntax error while parsing object key - unexpected '}'; expected string literal"},
         BadCase{"MissingTemplate", R"({"objects": [{"template": "Nope"}]})",

@@ -1,4 +1,5 @@
-// The level scripts: the fight level's interface switches and the knockout counter that ends a fight.
+// The level scripts: the fight level's and the quiz level's interface switches and the knockout counter
+// that ends a fight.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "game/frame/UIManager.h"
 #include "game/levels/KnockoutCounter.h"
 #include "game/levels/Level2andler.h"
+#include "game/levels/level6Handler.h"
 #include "tests/game/frame/FrameTestSupport.h"
 
 namespace {
@@ -60,6 +62,14 @@ TEST_F(FightInterface, AShortControlListIsReportedAndNothingElseChanges) {
   Frames(1);
   EXPECT_TRUE(log.Contains("Level2andler: UIManager.ControlerButton has no entry 3"));
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(buttons[i]->ActiveSelf()) << i;
+}
+
+TEST_F(FightInterface, TheTapOnlyLevelHidesEveryControlAndCanGiveTouchesBack) {
+  auto* script = GameObject::Create("Level")->AddComponent<level6Handler>();
+  Frames(1);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(buttons[i]->ActiveSelf()) << i;
+  script->EnableRaycast();
+  EXPECT_TRUE(controls->blocksRaycasts);
 }
 
 TEST_F(FightInterface, TheCounterFiresOnceWhenTheRequiredNumberIsDown) {
