@@ -32,7 +32,7 @@ class NavMeshAgentControlBehaviour final : public PlayableBehaviour {
 
 std::unique_ptr<PlayableBehaviour> NavMeshAgentControlAsset::CreatePlayable(PlayableDirector& director) const {
   auto b = std::make_unique<NavMeshAgentControlBehaviour>();
-  if (!destination.empty()) b->destination = director.GetReference<Transform>(destination);
+  if (!destination.empty()) b->destination = director.GetReferenceTransform(destination);
   b->position = position;
   return b;
 }

@@ -269,6 +269,13 @@ Object* PlayableDirector::GetReferenceValue(std::string_view name) const {
   return nullptr;
 }
 
+Transform* PlayableDirector::GetReferenceTransform(std::string_view name) const {
+  Object* o = GetReferenceValue(name);
+  if (auto* go = dynamic_cast<GameObject*>(o)) return go->GetTransform();
+  if (auto* c = dynamic_cast<Component*>(o)) return c->GetTransform();
+  return nullptr;
+}
+
 // Registration -------------------------------------------------------------------------------------------
 
 void TimelineBinding::Register(reflect::Registry& r) {

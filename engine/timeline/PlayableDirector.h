@@ -20,6 +20,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/EventList.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/timeline/Playable.h"
@@ -104,6 +105,8 @@ class PlayableDirector final : public Behaviour {
   T* GetReference(std::string_view name) const {
     return dynamic_cast<T*>(GetReferenceValue(name));
   }
+  /// The transform of what `references` gives for `name` (an object, or any component on it), or nullptr.
+  Transform* GetReferenceTransform(std::string_view name) const;
 
   /// The timeline system's frame step: moves the time on and evaluates (GameTime and UnscaledGameTime).
   void Tick(float scaledDeltaTime, float unscaledDeltaTime);

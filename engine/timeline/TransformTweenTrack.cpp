@@ -100,8 +100,8 @@ std::unique_ptr<PlayableBehaviour> TransformTweenTrack::CreateTrackMixer(Playabl
 
 std::unique_ptr<PlayableBehaviour> TransformTweenAsset::CreatePlayable(PlayableDirector& director) const {
   auto b = std::make_unique<TransformTweenBehaviour>();
-  if (!startLocation.empty()) b->start = director.GetReference<Transform>(startLocation);
-  if (!endLocation.empty()) b->end = director.GetReference<Transform>(endLocation);
+  if (!startLocation.empty()) b->start = director.GetReferenceTransform(startLocation);
+  if (!endLocation.empty()) b->end = director.GetReferenceTransform(endLocation);
   b->tweenPosition = tweenPosition;
   b->tweenRotation = tweenRotation;
   b->curve = tweenType;
