@@ -18,10 +18,16 @@ struct Animator::RestEntry {
   RestPose pose;
 };
 
-// A clip's tracks bound to this rig: per track the transform it moves (empty when the rig lacks it).
+// A clip's tracks bound to this rig: per track the slot of the transform it moves (-1 when the rig lacks
+// it) among the transforms clips written from outside have moved.
 struct Animator::ClipBinding {
   std::shared_ptr<const AnimationClip> clip;
-  std::vector<ObjectId> targets;
+  std::vector<int> slots;
+};
+
+struct Animator::PoseSlot {
+  ObjectId id;
+  RestPose rest;
 };
 
 namespace {
@@ -131,6 +137,7 @@ const RestPose& Animator::RestOf(const Transform& tr) const {
 void Animator::Rebind() {
   m_bones.clear();
   m_clipBindings.clear();
+  m_poseSlots.clear();
   BindBones();
   if (m_graph) BindGraph(*m_graph);
 }
@@ -319,68 +326,104 @@ const Animator::ClipBinding& Animator::BindingOf(const std::shared_ptr<const Ani
       tr = GetTransform()->Find(track.target);
     else if (auto bone = HumanBoneFromName(track.target))
       tr = static_cast<Transform*>(Object::FromId(m_bones[static_cast<std::size_t>(*bone)]));
-    if (tr) RestOf(*tr);
-    b.targets.push_back(tr ? tr->Id() : ObjectId{});
+    int slot = -1;
+    if (tr) {
+      auto it = std::find_if(m_poseSlots.begin(), m_poseSlots.end(), [&](const PoseSlot& p) { return p.id == tr->Id(); });
+      if (it == m_poseSlots.end()) it = m_poseSlots.insert(m_poseSlots.end(), PoseSlot{tr->Id(), RestOf(*tr)});
+      slot = static_cast<int>(it - m_poseSlots.begin());
+    }
+    b.slots.push_back(slot);
   }
   m_clipBindings.push_back(std::move(b));
   return m_clipBindings.back();
 }
 
+// Most frames of a timeline play one clip at full weight: its keys are the pose, with nothing to blend.
+void Animator::WriteSingleClip(const AnimationClip& clip, const ClipBinding& binding, float at, float humanScale) {
+  const float time = clip.loop ? std::fmod(std::max(0.0f, at), clip.length) : std::clamp(at, 0.0f, clip.length);
+  thread_local std::vector<KeySpan> spans;
+  spans.resize(clip.tracks.size());
+  for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
+    const ClipTrack& track = clip.tracks[k];
+    spans[k] = track.sameTimesAs >= 0 ? spans[static_cast<std::size_t>(track.sameTimesAs)] : AnimationClip::Locate(track, time);
+    const int slot = binding.slots[k];
+    if (slot < 0) continue;
+    auto* tr = static_cast<Transform*>(Object::FromId(m_poseSlots[static_cast<std::size_t>(slot)].id));
+    if (!tr) continue;
+    const RestPose& rest = m_poseSlots[static_cast<std::size_t>(slot)].rest;
+    if (!track.rotations.empty()) tr->SetLocalRotation(rest.rotation * AnimationClip::RotationAt(track, spans[k]));
+    if (!track.positions.empty())
+      tr->SetLocalPosition(rest.position + AnimationClip::PositionAt(track, spans[k]) * (track.humanoid ? humanScale : 1.0f));
+    if (!track.scales.empty()) tr->SetLocalScale(rest.scale * AnimationClip::ScaleAt(track, spans[k]));
+  }
+}
+
 void Animator::WriteClipPose(const std::vector<ClipPoseInput>& inputs) {
   struct Sum {
-    ObjectId id;
     Vec4 rotation{0};
     Vec3 position{0}, scale{0};
     Vec3 weights{0};  // rotation, position, scale
   };
   thread_local std::vector<Sum> sums;
-  sums.clear();
+  thread_local std::vector<int> touched;
+  thread_local std::vector<KeySpan> spans;
+  touched.clear();
   const float humanScale = GetHumanScale();
+  if (inputs.size() == 1 && inputs[0].clip && inputs[0].weight >= 1) {
+    WriteSingleClip(*inputs[0].clip, BindingOf(inputs[0].clip), inputs[0].time, humanScale);
+    return;
+  }
   for (const ClipPoseInput& in : inputs) {
     if (!in.clip || !(in.weight > 0)) continue;
     const AnimationClip& clip = *in.clip;
     const float time = clip.loop ? std::fmod(std::max(0.0f, in.time), clip.length) : std::clamp(in.time, 0.0f, clip.length);
     const ClipBinding& binding = BindingOf(in.clip);
+    if (sums.size() < m_poseSlots.size()) sums.resize(m_poseSlots.size());
+    spans.resize(clip.tracks.size());
+    const float w = in.weight;
     for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
-      auto* tr = static_cast<Transform*>(Object::FromId(binding.targets[k]));
-      if (!tr) continue;
       const ClipTrack& track = clip.tracks[k];
-      auto it = std::find_if(sums.begin(), sums.end(), [&](const Sum& s) { return s.id == tr->Id(); });
-      if (it == sums.end()) it = sums.insert(sums.end(), Sum{tr->Id()});
-      const RestPose& rest = RestOf(*tr);
-      const KeySpan span = AnimationClip::Locate(track, time);
-      const float w = in.weight;
+      // Tracks keyed at the same times share one key lookup.
+      spans[k] = track.sameTimesAs >= 0 ? spans[static_cast<std::size_t>(track.sameTimesAs)] : AnimationClip::Locate(track, time);
+      const int slot = binding.slots[k];
+      if (slot < 0) continue;
+      Sum& sum = sums[static_cast<std::size_t>(slot)];
+      if (sum.weights == Vec3(0)) touched.push_back(slot);
+      const RestPose& rest = m_poseSlots[static_cast<std::size_t>(slot)].rest;
       if (!track.rotations.empty()) {
-        Quat q = rest.rotation * AnimationClip::RotationAt(track, span);
+        Quat q = rest.rotation * AnimationClip::RotationAt(track, spans[k]);
         if (glm::dot(q, rest.rotation) < 0) q = -q;
-        it->rotation += w * Vec4(q.x, q.y, q.z, q.w);
-        it->weights.x += w;
+        sum.rotation += w * Vec4(q.x, q.y, q.z, q.w);
+        sum.weights.x += w;
       }
       if (!track.positions.empty()) {
-        it->position += w * (rest.position + AnimationClip::PositionAt(track, span) * (track.humanoid ? humanScale : 1.0f));
-        it->weights.y += w;
+        sum.position += w * (rest.position + AnimationClip::PositionAt(track, spans[k]) * (track.humanoid ? humanScale : 1.0f));
+        sum.weights.y += w;
       }
       if (!track.scales.empty()) {
-        it->scale += w * (rest.scale * AnimationClip::ScaleAt(track, span));
-        it->weights.z += w;
+        sum.scale += w * (rest.scale * AnimationClip::ScaleAt(track, spans[k]));
+        sum.weights.z += w;
       }
     }
   }
-  for (const Sum& s : sums) {
-    auto* tr = static_cast<Transform*>(Object::FromId(s.id));
-    // What the clips leave of the weight goes to the pose the transform has now.
-    if (s.weights.x > 0) {
-      Quat now = tr->GetLocalRotation();
-      Vec4 r = s.rotation;
-      const Quat mean(r.w, r.x, r.y, r.z);
-      if (glm::dot(now, mean) < 0) now = -now;
-      if (s.weights.x < 1) r += (1 - s.weights.x) * Vec4(now.x, now.y, now.z, now.w);
-      tr->SetLocalRotation(glm::normalize(Quat(r.w, r.x, r.y, r.z)));
+  for (int slot : touched) {
+    Sum& s = sums[static_cast<std::size_t>(slot)];
+    auto* tr = static_cast<Transform*>(Object::FromId(m_poseSlots[static_cast<std::size_t>(slot)].id));
+    if (tr) {
+      // What the clips leave of the weight goes to the pose the transform has now.
+      if (s.weights.x > 0) {
+        Quat now = tr->GetLocalRotation();
+        Vec4 r = s.rotation;
+        if (glm::dot(now, Quat(r.w, r.x, r.y, r.z)) < 0) now = -now;
+        if (s.weights.x < 1) r += (1 - s.weights.x) * Vec4(now.x, now.y, now.z, now.w);
+        tr->SetLocalRotation(glm::normalize(Quat(r.w, r.x, r.y, r.z)));
+      }
+      if (s.weights.y > 0)
+        tr->SetLocalPosition(s.weights.y < 1 ? s.position + (1 - s.weights.y) * tr->GetLocalPosition() : s.position / s.weights.y);
+      if (s.weights.z > 0)
+        tr->SetLocalScale(s.weights.z < 1 ? s.scale + (1 - s.weights.z) * tr->GetLocalScale() : s.scale / s.weights.z);
     }
-    if (s.weights.y > 0)
-      tr->SetLocalPosition(s.weights.y < 1 ? s.position + (1 - s.weights.y) * tr->GetLocalPosition() : s.position / s.weights.y);
-    if (s.weights.z > 0)
-      tr->SetLocalScale(s.weights.z < 1 ? s.scale + (1 - s.weights.z) * tr->GetLocalScale() : s.scale / s.weights.z);
+    s = Sum{};
   }
 }
 

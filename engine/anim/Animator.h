@@ -148,8 +148,10 @@ class Animator final : public Behaviour {
  private:
   struct RestEntry;
   struct ClipBinding;
+  struct PoseSlot;
   const RestPose& RestOf(const Transform& transform) const;
   const ClipBinding& BindingOf(const std::shared_ptr<const AnimationClip>& clip) const;
+  void WriteSingleClip(const AnimationClip& clip, const ClipBinding& binding, float time, float humanScale);
   AnimatorGraph* Graph() const;
   void BindBones() const;
   void BindGraph(AnimatorGraph& graph) const;
@@ -172,6 +174,7 @@ class Animator final : public Behaviour {
   mutable std::vector<ObjectId> m_bones;  ///< by bone number; empty until bound
   mutable std::vector<RestEntry> m_restPoses;
   mutable std::vector<ClipBinding> m_clipBindings;  ///< clips written by WriteClipPose, bound to the rig
+  mutable std::vector<PoseSlot> m_poseSlots;        ///< the transforms they move, with their rest poses
   mutable float m_humanScale = 1;
   mutable bool m_scaleMeasured = false;
   mutable std::vector<std::string> m_warned;
