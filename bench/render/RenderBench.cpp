@@ -58,10 +58,12 @@ struct Level {
   }
 };
 
-// Drawing alone (scene, post effects, interface), waited out with glFinish.
-void DrawOnly(benchmark::State& state, const char* scene) {
+// Drawing alone (scene, post effects, interface), waited out with glFinish. `effects`, when given, are
+// the post effects of every frame instead of the scene's volumes.
+void DrawOnly(benchmark::State& state, const char* scene, const engine::PostEffects* effects = nullptr) {
   Level level(scene);
   if (!level.Ok(state)) return;
+  if (effects) level.renderer->SetPostEffectsSource([e = *effects] { return e; });
   for (auto _ : state) {
     level.renderer->DrawFrame();
     engine::gl::api.Finish();
@@ -84,10 +86,20 @@ void WholeFrame(benchmark::State& state, const char* scene) {
 void BM_DrawWindowSample(benchmark::State& state) { DrawOnly(state, "WindowSample"); }
 void BM_FrameWindowSample(benchmark::State& state) { WholeFrame(state, "WindowSample"); }
 void BM_DrawInterfaceSample(benchmark::State& state) { DrawOnly(state, "UiSample"); }
+// The cutscene's cold look on the window sample, without and with the glow.
+void BM_DrawWindowSampleGraded(benchmark::State& state) {
+  engine::PostEffects cold;
+  cold.contrast = 0.2f;
+  cold.saturation = 0.45f;
+  cold.vignette = 0.5f;
+  cold.bloom = state.range(0) ? 0.4f : 0.0f;
+  DrawOnly(state, "WindowSample", &cold);
+}
 
 BENCHMARK(BM_DrawWindowSample)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameWindowSample)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawInterfaceSample)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawWindowSampleGraded)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

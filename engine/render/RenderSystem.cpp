@@ -26,6 +26,8 @@ PostEffects VolumeEffects() {
   e.tint = s.tint;
   e.vignette = s.vignette;
   e.vignetteColor = s.vignetteColor;
+  e.bloom = s.bloom;
+  e.bloomThreshold = s.bloomThreshold;
   return e;
 }
 
