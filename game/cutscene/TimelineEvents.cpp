@@ -1,6 +1,7 @@
 #include "game/cutscene/TimelineEvents.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/cutscene/TimelineHandler.h"
@@ -50,7 +51,10 @@ void TimelineEvents::OnDisable() {
   TimelineManager* manager = TimelineManager::Instance();
   if (manager) manager->SkipButtonHandler(false);
   if (manager) manager->isTimeLine(false);
-  OnTimelineEnd.Invoke();
+  // A cutscene cut short by its level going away (a restart from the pause panel) does not start what
+  // follows it in a level that is no longer there.
+  const engine::Scene* scene = GetGameObject()->GetScene();
+  if (!scene || !scene->IsUnloading()) OnTimelineEnd.Invoke();
   engine::Log::Info(GetGameObject()->GetName() + " Cutscene End");
 }
 

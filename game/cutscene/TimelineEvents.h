@@ -3,8 +3,8 @@
 // switching it on starts cutscene mode, switching it off ends it. At the start the cutscene's cameras
 // show, the controls catch touches, the listed characters and the player are handed to the cutscene,
 // the skip button shows if the cutscene allows it, the player's mesh is hidden and OnTimelineStart runs;
-// the end undoes it all in its own order and runs OnTimelineEnd. Both are logged ("<object> Cutscene
-// Start", "<object> Cutscene End").
+// the end undoes it all in its own order and runs OnTimelineEnd (unless the cutscene's scene is going
+// away). Both are logged ("<object> Cutscene Start", "<object> Cutscene End").
 
 #include <vector>
 

@@ -143,6 +143,15 @@ TEST_F(CutsceneTest, ACharacterNotYetInitialisedIsInitialisedAtTheStart) {
   EXPECT_EQ(npcHandler->m_Grounder.Get(), npc->GetComponent<GrounderFBBIK>());
 }
 
+TEST_F(CutsceneTest, ACutsceneCutShortByItsSceneGoingDoesNotStartWhatFollowsIt) {
+  controller->Play();
+  Take();
+  rt->UnloadSceneNow(director->GetGameObject()->GetScene());
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(log.Count("Cutscene Cutscene End"), 1);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
 TEST_F(CutsceneTest, ACutsceneWithoutAManagerIsReportedAndNotPlayed) {
   engine::Destroy(manager->GetGameObject());
   rt->Frame(1.0 / 60);
