@@ -25,6 +25,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdNetwork.h"
+#include "engine/services/GuideLine.h"
 #include "engine/scene/Template.h"
 #include "engine/timeline/TimelineSystem.h"
 #include "engine/timeline/TimelineTypes.h"
@@ -51,6 +52,7 @@ void RegisterAllTypes(engine::reflect::Registry& registry) {
   engine::RegisterIkTypes(registry);
   engine::RegisterCameraTypes(registry);
   engine::RegisterRenderTypes(registry);
+  engine::RegisterServiceTypes(registry);
   engine::RegisterTimelineTypes(registry);
   game::RegisterGameTypes(registry);
   // The autoplay driver taps interface objects where a player would: at the centre of their rectangle.

@@ -14,7 +14,8 @@ void InvokePersistent(const PersistentCall& call, const Value& argument) {
 namespace {
 
 // Reads a literal argument for a parameter of `kind`; object arguments are bound later.
-bool ReadArgument(PersistentCall& call, ValueKind kind, const Json& j, LoadContext& ctx, const std::string& path) {
+bool ReadArgument(PersistentCall& call, const TypeInfo& owner, ValueKind kind, const Json& j, LoadContext& ctx,
+                  const std::string& path) {
   switch (kind) {
     case ValueKind::None: return true;
     case ValueKind::Bool: {
@@ -60,23 +61,34 @@ bool ReadArgument(PersistentCall& call, ValueKind kind, const Json& j, LoadConte
         ExpectedError(ctx, path, ValueKindName(kind), j);
         return false;
       }
-      const OperationInfo* op = call.op;
-      Value* slot = &call.argument;
-      ctx.DeferReference(path, j.get<std::string>(), [slot, op](GameObject* go, Component* named, std::string& error) {
+      PersistentCall* bound = &call;
+      ctx.DeferReference(path, j.get<std::string>(), [bound, owner = &owner](GameObject* go, Component* named, std::string& error) {
+        // Operations may share a name with parameters of different object types (a look-at solver, a
+        // full-body solver): the argument picks the one that takes it.
+        std::vector<const OperationInfo*> overloads{bound->op};
+        for (const TypeInfo* t = owner; t; t = Registry::Global().BaseOf(*t))
+          for (const OperationInfo& other : t->operations)
+            if (&other != bound->op && other.name == bound->op->name && other.parameter == ValueKind::Object)
+              overloads.push_back(&other);
         Object* o = named ? static_cast<Object*>(named) : static_cast<Object*>(go);
-        if (op->accepts && !op->accepts(o)) {
-          // A plain "#id" for a component parameter means that object's component of the right kind.
-          if (!named)
+        for (const OperationInfo* op : overloads)
+          if (!op->accepts || op->accepts(o)) {
+            bound->op = op;
+            bound->argument = o->Id();
+            return true;
+          }
+        // A plain "#id" for a component parameter means that object's component of the right kind.
+        if (!named)
+          for (const OperationInfo* op : overloads)
             for (const auto& c : go->Components())
               if (op->accepts(c.get())) {
-                *slot = c->Id();
+                bound->op = op;
+                bound->argument = c->Id();
                 return true;
               }
-          error = "the argument is not a " + op->parameterType;
-          return false;
-        }
-        *slot = o->Id();
-        return true;
+        error = "the argument is not a " + bound->op->parameterType;
+        for (std::size_t i = 1; i < overloads.size(); ++i) error += " or a " + overloads[i]->parameterType;
+        return false;
       });
       return true;
     }
@@ -139,7 +151,7 @@ void ReadCall(PersistentCall& call, ValueKind dynamicKind, const Json& j, LoadCo
   } else {
     if (!j.contains("arg"))
       return ctx.Error(path, "operation '" + call.operation + "' needs an \"arg\": " + ValueKindName(call.op->parameter));
-    ReadArgument(call, call.op->parameter, j["arg"], ctx, path + "/arg");
+    ReadArgument(call, *op.owner, call.op->parameter, j["arg"], ctx, path + "/arg");
   }
 
   ctx.DeferReference(path + "/target", target, [&call](GameObject* go, Component* named, std::string&) {

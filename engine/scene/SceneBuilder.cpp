@@ -22,8 +22,8 @@ std::function<int(const std::string&)>& LayerResolver() {
   return resolver;
 }
 
-const char* const kObjectKeys[] = {"id",         "name",     "tag",      "layer",    "active",
-                                   "transform",  "components", "children", "template", "overrides"};
+const char* const kObjectKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children",
+                                   "template", "overrides"};
 // What an override may set on an object of a template copy besides the fields of its components.
 const char* const kOverrideObjectKeys[] = {"name", "tag", "layer", "active", "transform"};
 

@@ -1,6 +1,7 @@
 #include "game/frame/InstanceManager.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/services/GuideLine.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Singleton.h"
 #include "game/frame/UIManager.h"
@@ -12,9 +13,19 @@ InstanceManager* InstanceManager::Instance() { return Singleton<InstanceManager>
 void InstanceManager::Awake() { Singleton<InstanceManager>::Claim(*this); }
 
 void InstanceManager::ChangeHint(std::string str) {
+  const bool cleared = str.empty();
   if (UIManager* ui = UIManager::Instance()) ui->ChangeHint(std::move(str));
-  // SEAM(guide line): the guide-line service is not built yet. Its find-path request (route from the
-  // object tagged "Player" to the current objective marker) belongs here.
+  // The guide line leads to the objective of the new hint; a hint taken away takes its line with it.
+  if (engine::GuideLine* line = engine::GuideLine::Current()) {
+    if (cleared)
+      line->Clear();
+    else
+      line->FindPath();
+  }
+}
+
+void InstanceManager::Focus(bool focus) {
+  if (UIManager* ui = UIManager::Instance()) ui->Focus(focus);
 }
 
 void InstanceManager::SkipLevel() {
@@ -53,6 +64,7 @@ void InstanceManager::Register(engine::reflect::Registry& r) {
   r.Component<InstanceManager>("Tavik::InstanceManager")
       .Field("TimelineCanvas", &InstanceManager::TimelineCanvas)
       .Method("ChangeHint", &InstanceManager::ChangeHint)
+      .Method("Focus", &InstanceManager::Focus)
       .Method("SkipLevel", &InstanceManager::SkipLevel)
       .Method("Pause", &InstanceManager::Pause)
       .Method("SwitchPlayer", &InstanceManager::SwitchPlayer)

@@ -23,7 +23,11 @@ class InstanceManager final : public engine::Behaviour {
   /// when the environment has loaded.
   engine::Ref<engine::GameObject> TimelineCanvas;
 
+  /// Shows the new objective and asks the guide line to lead to it; an empty hint clears the line.
   void ChangeHint(std::string str);
+  /// The interface's focus switch, for the environment's scripted moments (actions): true takes control
+  /// from the player and fades the controls out, false gives both back.
+  void Focus(bool focus);
   void SkipLevel();
   void Pause();
   void SwitchPlayer(bool State);

@@ -14,6 +14,7 @@
 #include "game/frame/InstanceManager.h"
 #include "game/frame/SceneDataHandler.h"
 #include "game/frame/Singleton.h"
+#include "game/frame/save/SaveManager.h"
 
 namespace Tavik {
 
@@ -87,7 +88,14 @@ void UIManager::MissionComplete(int Coins) {
   else
     engine::Log::Error("UIManager: no ActivityManager to unlock the next level");
   if (engine::RichText* reward = MissionRewardTxt.Get()) reward->text = "X" + std::to_string(Coins);
+  PayReward(Coins);
   Focus(true);
+}
+
+void UIManager::PayReward(int coins) {
+  // The panel may be shown again for the same win; the reward it shows is paid once.
+  if (m_rewardPaid) return;
+  m_rewardPaid = SaveManager::Deposit(coins);
 }
 
 void UIManager::MissionFailed() {

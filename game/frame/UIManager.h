@@ -1,7 +1,8 @@
 #pragma once
 // The gameplay scene's interface: the controls group and its fade, the hint panel, the mission and pause
 // panels, the loading screen and the level-flow buttons. Focus is the switch by which dialogues, focus
-// shots, cutscenes and the mission panels take control from the player.
+// shots, cutscenes and the mission panels take control from the player. The reward that the
+// mission-complete panel shows goes into the wallet (the stored "Cash").
 
 #include <memory>
 #include <string>
@@ -74,6 +75,8 @@ class UIManager final : public engine::Behaviour, public IUpdateOptimizer {
   void Focus(bool focus);
   void UIOnFocus(bool state);
   void ChangeHint(std::string str);
+  /// Shows the panel with its reward and pays the reward into the wallet (once per scene, however
+  /// often the panel is shown).
   void MissionComplete(int Coins);
   void MissionFailed();
   void Restart();
@@ -99,6 +102,9 @@ class UIManager final : public engine::Behaviour, public IUpdateOptimizer {
   /// Starts the loading routine for the scene of `level` in the scene table.
   void LoadLevel(int level);
   void AskForInterstitial();
+  void PayReward(int coins);
+
+  bool m_rewardPaid = false;
 };
 
 }  // namespace Tavik

@@ -1,5 +1,6 @@
 #pragma once
-// The front end's registration list: boot screen, main menu, menu music and the level selection.
+// The front end's registration list: boot screen, main menu, menu music, the level selection, and the
+// character shop with its wardrobe.
 
 namespace engine::reflect {
 class Registry;

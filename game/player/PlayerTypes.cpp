@@ -15,6 +15,10 @@
 #include "game/player/StepsManager.h"
 #include "game/player/Swiming.h"
 #include "game/player/WorldToScreen.h"
+#include "game/player/LookAtIKHandler.h"
+#include "game/player/MakeBoneChild.h"
+#include "game/player/PointOfInterest.h"
+#include "game/player/StateIK.h"
 
 namespace game {
 
@@ -34,6 +38,10 @@ void RegisterPlayerTypes(engine::reflect::Registry& r) {
   Swiming::Register(r);
   StepsManager::Register(r);
   StepTrigger::Register(r);
+  Tavik::LookAtIKHandler::Register(r);
+  Tavik::StateIK::Register(r);
+  Tavik::MakeBoneChild::Register(r);
+  PointOfInterest::Register(r);
 }
 
 }  // namespace game

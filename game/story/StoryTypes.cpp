@@ -13,6 +13,17 @@
 #include "game/story/MakeChildEvent.h"
 #include "game/story/OnMouseDownEvents.h"
 #include "game/story/TriggerEvents.h"
+#include "game/story/ActionTrigger.h"
+#include "game/story/ActiveCOntoler.h"
+#include "game/story/AnimationEventSound.h"
+#include "game/story/AnimationEventSoundMultiple.h"
+#include "game/story/AnimationSoundClip.h"
+#include "game/story/CrossFadeAnimation.h"
+#include "game/story/DestroyObject.h"
+#include "game/story/HumanoidBehavior.h"
+#include "game/story/LerpValue.h"
+#include "game/story/TransformPositionLerp.h"
+#include "game/story/warningSign.h"
 
 namespace game {
 
@@ -30,6 +41,17 @@ void RegisterStoryTypes(engine::reflect::Registry& r) {
   Tavik::IntroEvents::Register(r);
   Tavik::AnimationEvents::Register(r);
   Tavik::AnimationEventTriggers::Register(r);
+  Tavik::HumanoidBehavior::Register(r);
+  Tavik::ActionTrigger::Register(r);
+  LerpValue::Register(r);
+  Tavik::TransformPositionLerp::Register(r);
+  warningSign::Register(r);
+  DestroyObject::Register(r);
+  ActiveCOntoler::Register(r);
+  AnimationSoundClip::Register(r);
+  AnimationEventSound::Register(r);
+  AnimationEventSoundMultiple::Register(r);
+  CrossFadeAnimation::Register(r);
 }
 
 }  // namespace game

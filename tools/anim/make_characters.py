@@ -378,15 +378,23 @@ def make_clips():
     clips.append(cycle("Talk", 2.4, talk, keys=16))
     wave = lambda p: with_(st, RightUpperArm=[-10, 0, 150], RightLowerArm=[0, 0, 20 + 25 * s(p)], Head=[0, 10, 5],
                            RightHand=[0, 0, 10 * s(p)])
-    clips.append(cycle("Wave", 1.0, wave, keys=12))
+    waving = cycle("Wave", 1.0, wave, keys=12)
+    # The hand at the top of its swing: the action's own reaction (a wave back) hangs on it.
+    waving.events = [{"time": 0.25, "function": "ActionEvents", "string": "Wave"}]
+    clips.append(waving)
     seated = with_(st, LeftUpperLeg=[-90, 0, -3], RightUpperLeg=[-90, 0, 3], LeftLowerLeg=[90, 0, 0], RightLowerLeg=[90, 0, 0],
                    hips=[0, -0.45, 0.1], LeftUpperArm=[-40, 0, -5], RightUpperArm=[-40, 0, 5], LeftLowerArm=[-45, 0, 0],
                    RightLowerArm=[-45, 0, 0])
-    clips.append(keyed("Sit", [(0, st), (0.5, with_(crouched(0.6), Spine=[30, 0, 0])), (1.0, seated)]))
+    clips.append(keyed("Sit", [(0, st), (0.5, with_(crouched(0.6), Spine=[30, 0, 0])), (1.0, seated)],
+                       events=[{"time": 0.95, "function": "ActionEvents", "string": "Sit"}]))
     write_pose = lambda p: with_(st, RightUpperArm=[-115 + 6 * s(2 * p), 0, 15 + 6 * c(2 * p)],
                                  RightLowerArm=[-25 + 8 * s(2 * p), 0, 0], Head=[-5, 8 * s(0.5 * p), 0], Spine=[0, 10, 0],
                                  LeftUpperArm=[0, 0, -8], RightHand=[20, 0, 0])
-    clips.append(cycle("WriteBoard", 2.0, write_pose, keys=16, speed=0))
+    writing = cycle("WriteBoard", 2.0, write_pose, keys=16, speed=0)
+    # Chalk on the board twice a stroke, for the writer's own sound and dust (AnimationEventSound).
+    writing.events = [{"time": 0.4, "function": "PlaySound", "string": "Chalk"},
+                      {"time": 1.4, "function": "PlaySound", "string": "Chalk"}]
+    clips.append(writing)
     point = with_(st, RightUpperArm=[-90, 0, 5], RightLowerArm=[-5, 0, 0], Head=[0, 5, 0])
     point = fist(point, "Right")
     point["RightIndexProximal"] = [0, 0, 0]

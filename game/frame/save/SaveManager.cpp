@@ -4,6 +4,7 @@
 
 #include "engine/app/Prefs.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/RichText.h"
 #include "game/frame/Singleton.h"
@@ -21,16 +22,20 @@ void SaveManager::Awake() {
 
 int SaveManager::Cash() const { return engine::Prefs::GetInt(kCashKey); }
 
-void SaveManager::Cash(int v) {
-  const int stored = Cash();
+void SaveManager::Cash(int v) { Deposit(v); }
+
+bool SaveManager::Deposit(int amount) {
+  const int stored = engine::Prefs::GetInt(kCashKey);
   int sum = 0;
-  if (__builtin_add_overflow(stored, v, &sum)) {
-    engine::Log::Error("SaveManager: adding " + std::to_string(v) + " to the stored \"Cash\" of " +
+  if (__builtin_add_overflow(stored, amount, &sum)) {
+    engine::Log::Error("SaveManager: adding " + std::to_string(amount) + " to the stored \"Cash\" of " +
                        std::to_string(stored) + " leaves the int range; the wallet stays as it is");
-    return;
+    return false;
   }
   engine::Prefs::SetInt(kCashKey, sum);
-  UpdateCashText();
+  // Every wallet of the scene shows the one balance, not only the one that was paid through.
+  for (SaveManager* wallet : engine::FindObjectsOfType<SaveManager>()) wallet->UpdateCashText();
+  return true;
 }
 
 void SaveManager::AddCash(int cash) { Cash(cash); }

@@ -27,6 +27,10 @@ class SaveManager final : public engine::Behaviour {
   /// Adds `v` to the stored "Cash" (it does not replace it), then refreshes the labels. A sum outside the
   /// int range is refused with an error and nothing changes.
   void Cash(int v);
+  /// Adds `amount` to the stored "Cash" as Cash(v) does and refreshes the labels of every wallet in the
+  /// loaded scenes; for payers that need no wallet of their own in the scene (a level's reward). Returns
+  /// whether the amount was added.
+  static bool Deposit(int amount);
   /// Cash(cash): a negative amount pays, and may leave the balance below zero.
   void AddCash(int cash);
   bool HaveCash(int cost) const;

@@ -1,9 +1,12 @@
 // The characters the game ships: every controller and clip loads, the states and parameters the game's
-// components name are there, and every character template builds into a complete humanoid that plays.
+// components name are there, every character template builds into a complete humanoid that plays, and the
+// wardrobe dresses the playable ones in each of their outfits.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -18,6 +21,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
 #include "app/Modules.h"
+#include "game/frontend/Wardrobe.h"
 #include "tests/engine/anim/AnimTestRig.h"
 
 namespace engine {
@@ -114,6 +118,57 @@ TEST_F(ShippedCharacters, EveryCharacterIsACompleteHumanoidThatWalks) {
     rt->Frame(1.0 / 60);
   }
   EXPECT_EQ(log.CountLevel(LogLevel::Warning) + log.CountLevel(LogLevel::Error), 0);
+}
+
+
+// The wardrobe of the shop and the player: both playable characters, outfit 0 being what each body wears
+// (so that every other outfit has pieces to replace), and a body like the player's, dressed, drawn exactly
+// as the character's template with the outfit's pieces in place of the body's own.
+TEST_F(ShippedCharacters, TheWardrobeDressesABodyAsEachCharacterInEachOutfit) {
+  auto holder = Assets::Current().Get<Template>("player/Wardrobe");
+  ASSERT_TRUE(holder);
+  const ::Wardrobe* wardrobe = holder->Prototype()->GetComponent<::Wardrobe>();
+  ASSERT_TRUE(wardrobe);
+  ASSERT_EQ(wardrobe->Characters.size(), 2u);
+  EXPECT_EQ(wardrobe->Characters[0].Body.Get(), Assets::Current().Get<Template>("characters/Boy").get());
+  EXPECT_EQ(wardrobe->Characters[1].Body.Get(), Assets::Current().Get<Template>("characters/Brisca").get());
+  using Drawn = std::vector<std::pair<std::string, const Material*>>;
+  struct Walk {
+    static void Collect(const Transform& t, const std::string& path, Drawn& out) {
+      if (auto* r = t.GetGameObject()->GetComponent<MeshRenderer>())
+        for (const auto& m : r->sharedMaterials) out.emplace_back(path, m.Get());
+      for (Transform* child : t.Children()) Collect(*child, path + "/" + child->GetGameObject()->GetName(), out);
+    }
+  };
+  auto boy = Assets::Current().Get<Template>("characters/Boy");
+  for (std::size_t c = 0; c < wardrobe->Characters.size(); ++c) {
+    const WardrobeCharacter& character = wardrobe->Characters[c];
+    ASSERT_EQ(character.Outfits.size(), 3u) << character.Name;
+    const WardrobeOutfit& own = character.Outfits[0];
+    Drawn body;
+    Walk::Collect(*character.Body->Prototype()->GetTransform()->Find("Model"), "", body);
+    for (const auto* piece : {&own.Top, &own.Bottom, &own.Shoes})
+      EXPECT_TRUE(std::any_of(body.begin(), body.end(), [&](const auto& p) { return p.second == piece->Get(); }))
+          << character.Name << " does not wear its own outfit's pieces";
+    for (std::size_t o = 0; o < character.Outfits.size(); ++o) {
+      SCOPED_TRACE(character.Name + " in " + character.Outfits[o].Name);
+      const WardrobeOutfit& worn = character.Outfits[o];
+      ASSERT_TRUE(worn.Top && worn.Bottom && worn.Shoes);
+      Drawn expected = body;
+      for (auto& [path, material] : expected)
+        if (material == own.Top.Get()) material = worn.Top.Get();
+        else if (material == own.Bottom.Get()) material = worn.Bottom.Get();
+        else if (material == own.Shoes.Get()) material = worn.Shoes.Get();
+      GameObject* player = Instantiate(*boy);
+      wardrobe->Dress(*player, static_cast<int>(c), static_cast<int>(o));
+      Drawn dressed;
+      Walk::Collect(*player->GetTransform()->Find("Model"), "", dressed);
+      EXPECT_EQ(dressed, expected);
+      Destroy(player);
+      rt->Frame(1.0 / 60);
+    }
+  }
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
 }  // namespace

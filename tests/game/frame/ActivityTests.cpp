@@ -1,12 +1,15 @@
 // Activities and their manager: which activity a stored level switches on, the start (placement, log,
-// delayed OnInit), complete and fail with the stored unlock, and the baking meter.
+// delayed OnInit), complete and fail with the stored unlock and the reward paid into the wallet, and the
+// baking meter.
 
 #include "tests/game/frame/LevelScenes.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RichText.h"
 #include "game/frame/ActivityManager.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/UIManager.h"
+#include "game/frame/save/SaveManager.h"
 
 using namespace gametest;
 using ::testing::ElementsAre;
@@ -106,6 +109,27 @@ TEST_F(Activities, CompleteShowsTheRewardUnlocksAtMostOnceAndFiresOnComplete) {
                                                       std::string(c.name) + " Skip"}));
   }
   EXPECT_THAT(ProbeCalls(), IsEmpty());  // Duel's OnComplete list is empty
+}
+
+// The reward the panel shows goes into the wallet, once however often the panel is shown, and every wallet
+// label of the scene shows the new balance; a new run of the level pays again.
+TEST_F(Activities, WinningPaysTheShownRewardIntoTheWalletOnce) {
+  engine::Prefs::SetInt("Cash", 40);
+  StartLevel(0);
+  auto* wallet = engine::GameObject::Create("Wallet")->AddComponent<SaveManager>();
+  auto* label = engine::GameObject::Create("Cash")->AddComponent<engine::RichText>();
+  wallet->Cashtxt = {label};
+  ActivityManager* am = ActivityManager::Instance();
+  am->CurrentActivityComplete();
+  am->CurrentActivityComplete();
+  EXPECT_EQ(engine::Prefs::GetInt("Cash"), 190);
+  EXPECT_EQ(label->text, "$190");
+
+  StartLevel(0);  // Restart loads the scene again
+  ActivityManager::Instance()->CurrentActivityComplete();
+  EXPECT_EQ(engine::Prefs::GetInt("Cash"), 340);
+  ActivityManager::Instance()->CurrentActivityFailed();
+  EXPECT_EQ(engine::Prefs::GetInt("Cash"), 340);
 }
 
 TEST_F(Activities, CompleteLogsBeforeSkipAndEachCallRunsItsListAgain) {

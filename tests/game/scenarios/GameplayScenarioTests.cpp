@@ -38,7 +38,9 @@ using scenario::Keys;
 
 // The classroom's levels (content/scenes/Classroom.json). Level 0 is the pop quiz, played through in
 // tests/game/minigames; the others are timed stand-ins that end by themselves a few seconds after they
-// start, the one at 10 outside the game's levels. A level that gets its mini-game changes its row here.
+// start, the one at 10 outside the game's levels. The free period at 11, also outside them, holds the
+// scripted actions (ClassroomActionsTests) and never ends. A level that gets its mini-game changes its
+// row here.
 struct ClassroomLevel {
   int index;
   const char* activity;  ///< the activity object's name, which starts its log lines
@@ -46,7 +48,7 @@ struct ClassroomLevel {
 };
 constexpr ClassroomLevel kClassroom[] = {
     {0, "Pop Quiz", true}, {2, "Blackboard Duel", false}, {5, "Kung-fu Class", true},
-    {6, "The Exam", true}, {10, "Timed Stand-in", true}};
+    {6, "The Exam", true}, {10, "Timed Stand-in", true}, {11, "Free Period", false}};
 
 const ClassroomLevel* ClassroomLevelOf(int index) {
   for (const ClassroomLevel& level : kClassroom)
