@@ -39,11 +39,14 @@ Animator::Animator() = default;
 Animator::~Animator() = default;
 
 // The bones' rest poses are taken while the rig still has them: a body that only a timeline animates may
-// be written for the first time long after another animator has moved it.
+// be written for the first time long after another animator has moved it. The bones themselves are looked
+// up again when first used, as bones added after the animator are found then.
 void Animator::Awake() {
-  if (m_bones.empty()) BindBones();
+  if (!m_bones.empty()) return;
+  BindBones();
   for (ObjectId id : m_bones)
     if (auto* bone = static_cast<Transform*>(Object::FromId(id))) RestOf(*bone);
+  m_bones.clear();
 }
 
 void Animator::OnEnable() { AnimSystem::Current().Add(*this); }

@@ -4,7 +4,7 @@
 // it. Both classes are registered in the type registry first (their fields are what the data sets).
 //
 //   r.Record<SubtitleTrack>("SubtitleTrack");
-//   r.Record<SubtitleClip>("SubtitleClip").Field("template", &SubtitleClip::m_template);
+//   r.Record<SubtitleClip>("SubtitleClip").Field("template", &SubtitleClip::m_Template);
 //   TrackKinds::Register<SubtitleTrack, SubtitleClip>();
 
 #include <functional>
