@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Modules.h"
+#include "app/RunTrace.h"
 #include "engine/app/Application.h"
 #include "engine/app/Prefs.h"
 #include "engine/core/Log.h"
@@ -23,12 +24,14 @@ GameRun::GameRun(RunOptions options) : m_options(std::move(options)) {}
 
 GameRun::~GameRun() {
   m_runtime.reset();  // objects go with their callbacks while the stores are still open
+  m_trace.reset();
   engine::Prefs::Close();
   engine::Log::CloseFile();
 }
 
 bool GameRun::Start() {
   if (!m_options.logFile.empty() && !engine::Log::OpenFile(m_options.logFile)) return false;
+  if (!m_options.traceFile.empty() && !(m_trace = RunTrace::Open(m_options.traceFile))) return false;
   engine::Random::InitState(m_options.seed.value_or(0));
   if (!m_options.contentDir.empty()) engine::Content::SetRoot(m_options.contentDir);
   engine::Application::Reset();
@@ -82,6 +85,7 @@ bool GameRun::Step() {
   if (Finished()) return false;
   if (m_window && !m_window->BeginFrame()) engine::Application::Quit();
   m_runtime->Frame(m_window ? m_window->FrameSeconds() : 1.0 / m_options.fps);
+  if (m_trace) m_trace->EndFrame(*m_runtime);
   if (m_window) m_window->EndFrame();
   ++m_frames;
   return !Finished();

@@ -15,6 +15,7 @@ class Runtime;
 namespace oak {
 
 class AutoplayDriver;
+class RunTrace;
 
 /// The scene a run starts in unless --scene names another.
 extern const char* const kFirstScene;
@@ -44,6 +45,7 @@ class GameRun {
   std::unique_ptr<engine::GameWindow> m_window;  ///< window runs only; outlives the runtime's GL users
   std::unique_ptr<engine::Runtime> m_runtime;
   AutoplayDriver* m_driver = nullptr;
+  std::unique_ptr<RunTrace> m_trace;  ///< with --trace; after the runtime, so that its last lines are in it
   long long m_frames = 0;
 };
 

@@ -17,6 +17,7 @@ struct RunOptions {
   std::optional<double> seconds;
   std::optional<long long> frames;
   std::string logFile;
+  std::string traceFile;  ///< the run frame by frame: log lines by frame, a digest of the world per frame
   std::string autoplay;
   bool quiet = false;
   std::string adsSettings;               ///< settings file of the simulated ad network

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   auto* seconds = cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
   cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber)->excludes(seconds);
   cli.add_option("--log", o.logFile, "Also write the log to FILE");
+  cli.add_option("--trace", o.traceFile,
+                 "Write the run frame by frame to FILE: each log line with its frame, a digest of the world per frame");
   cli.add_option("--autoplay", o.autoplay, "Play the JSON script FILE of timed inputs (ends the run when it ends)")
       ->check(CLI::ExistingFile);
   cli.add_flag("--quiet", o.quiet, "Do not echo the log to stderr");

@@ -26,7 +26,7 @@ TEST(Commands, HelpListsEveryOption) {
   const Result r = Oakrill("--help");
   EXPECT_EQ(r.status, 0);
   for (const char* option : {"--headless", "--fps", "--seed", "--data-dir", "--content", "--scene", "--seconds", "--frames",
-                             "--log", "--autoplay", "--fullscreen", "--screenshot", "--at", "--ads-settings", "--ads", "check", "prefs", "save"})
+                             "--log", "--trace", "--autoplay", "--fullscreen", "--screenshot", "--at", "--ads-settings", "--ads", "check", "prefs", "save"})
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -35,6 +35,7 @@ TEST(Commands, BadArgumentsAreRefused) {
   EXPECT_NE(Oakrill("--frames 3 --seconds 1").status, 0);
   EXPECT_NE(Oakrill("--autoplay /no/such/script.json").status, 0);
   EXPECT_NE(Oakrill("--bogus").status, 0);
+  EXPECT_NE(Oakrill("--headless --frames 1 --trace /no/such/folder/trace.txt").status, 0);
 }
 
 TEST(Commands, CheckPassesOnShippedContentAndNamesEachBrokenPlace) {

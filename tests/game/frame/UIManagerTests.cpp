@@ -36,10 +36,11 @@ class Interface : public GameTest {
   }
   /// Steps frames until a scene load has replaced the current scene; the name of the new active scene.
   std::string RunLoad() {
-    engine::Scene* before = engine::SceneManager::GetActiveScene();
+    // By handle: the new scene may be allocated where the one it replaced was.
+    const int before = engine::SceneManager::GetActiveScene()->Handle();
     for (int i = 0; i < 60; ++i) {
       rt->Frame(0.02);
-      if (engine::SceneManager::GetActiveScene() != before) return engine::SceneManager::GetActiveScene()->Name();
+      if (engine::SceneManager::GetActiveScene()->Handle() != before) return engine::SceneManager::GetActiveScene()->Name();
     }
     return "(no load)";
   }

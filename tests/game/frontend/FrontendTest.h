@@ -121,10 +121,11 @@ class FrontendTest : public gametest::GameTest {
   }
   /// Frames until the active scene changes (at most 60); the new active scene's name.
   std::string RunLoad(double dt = 0.02) {
-    engine::Scene* before = engine::SceneManager::GetActiveScene();
+    // By handle: the new scene may be allocated where the one it replaced was.
+    const int before = engine::SceneManager::GetActiveScene()->Handle();
     for (int i = 0; i < 60; ++i) {
       rt->Frame(dt);
-      if (engine::SceneManager::GetActiveScene() != before) return engine::SceneManager::GetActiveScene()->Name();
+      if (engine::SceneManager::GetActiveScene()->Handle() != before) return engine::SceneManager::GetActiveScene()->Name();
     }
     return "(no load)";
   }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "tests/support/RunCommand.h"
@@ -64,6 +66,47 @@ TEST(GameplayCommand, TheFightScriptPlayedAfterLevelZeroWinsLevelOneAndUnlocksLe
   EXPECT_NE(prefs.output.find("UnlockLevel=2\n"), std::string::npos) << prefs.output;
   EXPECT_NE(prefs.output.find("Activity=2\n"), std::string::npos) << prefs.output;
   std::filesystem::remove_all(data);
+}
+
+TEST(GameplayCommand, TheFightScriptTracedTwiceGivesTheSameTraceWithEachLogLineInItsFrame) {
+  const auto root = std::filesystem::temp_directory_path() / ("oak-gameplay-trace-" + std::to_string(getpid()));
+  std::filesystem::remove_all(root);
+  const std::string content = OAK_CONTENT_DIR;
+  std::string traces[2];
+  for (int run = 0; run < 2; ++run) {
+    const auto data = root / ("data" + std::to_string(run));
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "prefs.json") << R"({"Activity": 1, "UnlockLevel": 1, "TotalLevels": 10})";
+    const auto trace = root / ("trace" + std::to_string(run) + ".txt");
+    const Result fight = Oakrill("--headless --quiet --scene GameplaySchoolyard --content " + content + " --data-dir " +
+                                 data.string() + " --autoplay " + content + "/autoplay/fight-win.json --trace " +
+                                 trace.string());
+    ASSERT_EQ(fight.status, 0) << fight.output;
+    std::ifstream in(trace);
+    traces[run].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Nothing of the run depends on addresses, the clock or the machine: the world's digests agree frame
+  // by frame.
+  EXPECT_EQ(traces[0], traces[1]);
+
+  std::istringstream lines(traces[0]);
+  std::string line, startedIn, completedIn;
+  long long worldFrames = 0;
+  for (long long frame = 0; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string word, kind;
+    words >> word >> frame >> kind;
+    if (kind == "world") ++worldFrames;
+    if (line.ends_with(" log Schoolyard Scuffle Activity Start")) startedIn = std::to_string(frame);
+    if (line.ends_with(" log Schoolyard Scuffle Activity Completed")) completedIn = std::to_string(frame);
+    EXPECT_EQ(line.find(" error "), std::string::npos) << line;
+  }
+  ASSERT_FALSE(startedIn.empty() || completedIn.empty()) << traces[0].substr(0, 2000);
+  // The level starts after its environment has loaded, frames into the run, and the fight takes seconds.
+  EXPECT_GT(std::stoll(startedIn), 0);
+  EXPECT_GT(std::stoll(completedIn), std::stoll(startedIn) + 60);
+  EXPECT_GT(worldFrames, std::stoll(completedIn));
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
