@@ -39,9 +39,10 @@ Animator::Animator() = default;
 Animator::~Animator() = default;
 
 // The bones' rest poses are taken while the rig still has them: a body that only a timeline animates may
-// be written for the first time long after another animator has moved it. The bones themselves are looked
-// up again when first used, as bones added after the animator are found then.
-void Animator::Awake() {
+// be written for the first time long after another animator has moved it. At Start, not Awake: what shapes
+// a body when it is created (a character's look) has done so by then, and no animation pass has run. The
+// bones themselves are looked up again when first used, as bones added after the animator are found then.
+void Animator::Start() {
   if (!m_bones.empty()) return;
   BindBones();
   for (ObjectId id : m_bones)

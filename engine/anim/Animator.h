@@ -139,7 +139,7 @@ class Animator final : public Behaviour {
   /// Frame count of the last pass that evaluated a controller (0 before any).
   std::uint64_t LastEvaluatedFrame() const { return m_lastEvaluated; }
 
-  void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 

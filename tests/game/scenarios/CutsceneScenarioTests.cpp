@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/fx/MeshRenderer.h"
 #include "engine/fx/PostProcessing.h"
 #include "engine/ui/RichText.h"
 #include "game/combat/AIController.h"
@@ -107,6 +109,28 @@ TEST_F(CutsceneScenario, LevelOneOpensWithItsCutsceneAndTheFightStartsWhenItEnds
   EXPECT_NEAR(at.x, 0, 0.05f);
   EXPECT_GT(at.z, -2.5f);
   EXPECT_LT(at.z, -1.0f);
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+/// The materials drawn on the body of the character at `path` (its body is away from it during a
+/// cutscene), sorted, and its hips' height.
+std::pair<std::vector<const engine::Material*>, float> Look(const std::string& path) {
+  engine::GameObject* body = oak::AutoplayDriver::FindByPath(path)->GetComponent<TimelineHandler>()->m_Character->GetGameObject();
+  std::vector<const engine::Material*> drawn;
+  for (engine::MeshRenderer* r : body->GetComponentsInChildren<engine::MeshRenderer>(true))
+    for (const auto& m : r->sharedMaterials) drawn.push_back(m.Get());
+  std::sort(drawn.begin(), drawn.end());
+  return {drawn, body->GetTransform()->Find("Hips")->GetLocalPosition().y};
+}
+
+TEST_F(CutsceneScenario, TheStandInIsDressedAsThePlayerChoseInTheShop) {
+  ASSERT_TRUE(Start({{"Activity", 1}, {"UnlockLevel", 1}, {"TotalLevels", 10}, {"Brisca", 1}, {"Character", 1}, {"BriscaOutfit", 2}}));
+  ASSERT_TRUE(StepUntilLogged("OpeningCutscene Cutscene Start", 8));
+  const auto player = Look("Player");
+  const auto standIn = Look("Activities/Schoolyard Scuffle/PlayerStandIn");
+  ASSERT_FALSE(player.first.empty());
+  EXPECT_EQ(standIn.first, player.first);
+  EXPECT_FLOAT_EQ(standIn.second, player.second);
   EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
