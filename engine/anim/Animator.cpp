@@ -285,10 +285,20 @@ void Animator::FireEvents(const AnimatorGraph& graph) {
   for (const Due& d : due) SendEvent(*d.event, *d.clip);
 }
 
+void Animator::AddEventReceiver(Behaviour& receiver) {
+  if (std::find(m_eventReceivers.begin(), m_eventReceivers.end(), receiver.Id()) == m_eventReceivers.end())
+    m_eventReceivers.push_back(receiver.Id());
+}
+
+void Animator::RemoveEventReceiver(const Behaviour& receiver) { std::erase(m_eventReceivers, receiver.Id()); }
+
 void Animator::SendEvent(const AnimationEvent& e, const AnimationClip& clip) {
   const reflect::Registry& r = reflect::Registry::Global();
   std::vector<ObjectId> receivers;
   for (const auto& c : GetGameObject()->Components()) receivers.push_back(c->Id());
+  std::erase_if(m_eventReceivers, [](ObjectId id) { return Object::FromId(id) == nullptr; });
+  for (ObjectId id : m_eventReceivers)
+    if (std::find(receivers.begin(), receivers.end(), id) == receivers.end()) receivers.push_back(id);
   bool received = false;
   for (ObjectId id : receivers) {
     auto* b = dynamic_cast<Behaviour*>(Object::FromId(id));
@@ -615,6 +625,8 @@ void Animator::Register(reflect::Registry& r) {
       .Method("Play", &Animator::PlayFromData)
       .Method("SetTrigger", &Animator::SetTriggerFromData)
       .Method("ResetTrigger", &Animator::ResetTriggerFromData)
+      .Method("SetBoolTrue", &Animator::SetBoolTrueFromData)
+      .Method("SetBoolFalse", &Animator::SetBoolFalseFromData)
       .Method("Rebind", &Animator::Rebind);
 }
 

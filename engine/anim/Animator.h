@@ -125,6 +125,12 @@ class Animator final : public Behaviour {
   /// overwrites it in its next pass: take the controller away first. Cost: one key lookup per track.
   void WriteClipPose(const std::vector<ClipPoseInput>& inputs);
 
+  /// A behaviour on another object that also receives this animator's events, after those on its own
+  /// object (a mini-game that drives a character it does not live on). It receives them while it lives
+  /// and is active and enabled; adding it again changes nothing.
+  void AddEventReceiver(Behaviour& receiver);
+  void RemoveEventReceiver(const Behaviour& receiver);
+
   /// This animator's instance of a state behaviour of type T (the first one), or nullptr.
   template <class T>
   T* GetBehaviour() const {
@@ -168,6 +174,8 @@ class Animator final : public Behaviour {
   void PlayFromData(const std::string& state) { Play(state); }
   void SetTriggerFromData(const std::string& name) { SetTrigger(name); }
   void ResetTriggerFromData(const std::string& name) { ResetTrigger(name); }
+  void SetBoolTrueFromData(const std::string& name) { SetBool(name, true); }
+  void SetBoolFalseFromData(const std::string& name) { SetBool(name, false); }
 
   mutable std::unique_ptr<AnimatorGraph> m_graph;
   mutable std::vector<std::unique_ptr<AnimatorGraph>> m_retired;  ///< replaced graphs, exited next pass
@@ -178,6 +186,7 @@ class Animator final : public Behaviour {
   mutable float m_humanScale = 1;
   mutable bool m_scaleMeasured = false;
   mutable std::vector<std::string> m_warned;
+  std::vector<ObjectId> m_eventReceivers;
   Vec3 m_deltaPosition{0};
   Quat m_deltaRotation = math::Identity();
   std::uint64_t m_lastEvaluated = 0;

@@ -163,6 +163,28 @@ TEST_F(AnimatorTest, DefaultStateStartsAtZeroAndNormalisedTimeGrowsPastOne) {
   EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.375f);
 }
 
+TEST_F(AnimatorTest, EventListsSwitchBoolParametersByName) {
+  Controller("Graph", kGraph);
+  Animator* a = Make("Graph");
+  const reflect::Registry& r = reflect::Registry::Global();
+  const reflect::TypeInfo* type = r.TypeOf(*a);
+  ASSERT_NE(type, nullptr);
+  const auto call = [&](const char* operation, const char* parameter) {
+    const reflect::OperationRef op = r.FindOperation(*type, operation);
+    ASSERT_TRUE(op) << operation;
+    op.operation->invoke(a, reflect::Value(std::string(parameter)));
+  };
+  Frames(1);
+  call("SetBoolTrue", "Moving");
+  Frames(1);
+  EXPECT_TRUE(a->GetBool("Moving"));
+  EXPECT_EQ(Current(*a, kStates), "Walk");
+  call("SetBoolFalse", "Moving");
+  EXPECT_FALSE(a->GetBool("Moving"));
+  call("SetBoolTrue", "Flying");  // no such parameter: logged once, nothing else
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+}
+
 TEST_F(AnimatorTest, TransitionsFollowConditionsAndExitTimes) {
   Controller("Graph", kGraph);
   Animator* a = Make("Graph");
@@ -513,6 +535,32 @@ TEST_F(AnimatorTest, AnimationEventsFireOncePerPassOfTheirClip) {
   a->Play("Once");
   Frames(24);
   EXPECT_EQ(r->got, (std::vector<std::string>{"Level 7"}));
+}
+
+TEST_F(AnimatorTest, AnimationEventsAlsoReachReceiversOnOtherObjectsWhileTheyAreOn) {
+  Clip("Beat", R"({ "length": 1, "loop": true, "events": [ { "time": 0.5, "function": "Hit", "string": "a" } ] })");
+  Controller("Beats", R"({ "layers": [ { "states": [ { "name": "Beat", "clip": "anim:Beat" } ] } ] })");
+  Animator* a = Make("Beats");
+  auto* own = a->GetGameObject()->AddComponent<Receiver>();
+  auto* game = GameObject::Create("MiniGame")->AddComponent<Receiver>();
+  auto* gone = GameObject::Create("Gone")->AddComponent<Receiver>();
+  a->AddEventReceiver(*game);
+  a->AddEventReceiver(*game);  // once only
+  a->AddEventReceiver(*own);   // already one of the animator's own
+  a->AddEventReceiver(*gone);
+  Destroy(gone->GetGameObject());
+  Frames(8);  // one pass
+  EXPECT_EQ(own->got, (std::vector<std::string>{"Hit a"}));
+  EXPECT_EQ(game->got, (std::vector<std::string>{"Hit a"}));
+
+  game->SetEnabled(false);
+  Frames(8);
+  game->SetEnabled(true);
+  a->RemoveEventReceiver(*game);
+  Frames(8);
+  EXPECT_EQ(game->got, (std::vector<std::string>{"Hit a"}));
+  EXPECT_EQ(own->got.size(), 3u);
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
 }
 
 TEST_F(AnimatorTest, BonesAreFoundByNameAndACarriedCharacterKeepsItsOwn) {
