@@ -5,11 +5,13 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/fx/FxSystem.h"
 #include "engine/fx/FxTypes.h"
+#include "engine/fx/PostProcessing.h"
 #include "engine/ik/IkTypes.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputTypes.h"
@@ -25,6 +27,8 @@
 #include "engine/services/AdNetwork.h"
 #include "engine/services/ServicesRegistration.h"
 #include "engine/scene/Template.h"
+#include "engine/timeline/TimelineSystem.h"
+#include "engine/timeline/TimelineTypes.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/EventSystem.h"
@@ -49,6 +53,7 @@ void RegisterAllTypes(engine::reflect::Registry& registry) {
   engine::RegisterCameraTypes(registry);
   engine::RegisterRenderTypes(registry);
   engine::RegisterServiceTypes(registry);
+  engine::RegisterTimelineTypes(registry);
   game::RegisterGameTypes(registry);
   // The autoplay driver taps interface objects where a player would: at the centre of their rectangle.
   AutoplayDriver::SetInterfaceTapper([](engine::GameObject& go) { return engine::TapObject(go); });
@@ -66,8 +71,17 @@ void InstallSubsystems(engine::Runtime& runtime) {
   engine::TweenSystem::Current();
   engine::AudioSystem::Current();
   engine::FxSystem::Current();
+  // Timelines write their poses before the animators run.
+  engine::TimelineSystem::Install(runtime);
   engine::AnimSystem::Current();
   engine::CameraSystem::Install(runtime);
+  // The look of the volumes at the camera, once the brains have placed it.
+  engine::PostProcessing::Install(runtime).SetEyeSource([](engine::Vec3& eye) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return false;
+    eye = camera->GetTransform()->GetPosition();
+    return true;
+  });
   engine::Assets::Current();
   // Last: scene loads asked for during a frame happen after everything else of that frame.
   engine::SceneManager::Current();

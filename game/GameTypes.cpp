@@ -2,6 +2,7 @@
 
 #include "game/ads/AdsTypes.h"
 #include "game/combat/CombatTypes.h"
+#include "game/cutscene/CutsceneTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/frame/save/SaveTypes.h"
 #include "game/frontend/FrontendTypes.h"
@@ -13,6 +14,6 @@
 
 namespace game {
 
-void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); RegisterSaveTypes(registry); RegisterStoryTypes(registry); RegisterAdsTypes(registry); RegisterMinigamesTypes(registry); RegisterFrontendTypes(registry); RegisterPlayerTypes(registry); RegisterCombatTypes(registry); RegisterLevelsTypes(registry); }
+void RegisterGameTypes(engine::reflect::Registry& registry) { RegisterSampleTypes(registry); RegisterFrameTypes(registry); RegisterSaveTypes(registry); RegisterStoryTypes(registry); RegisterCutsceneTypes(registry); RegisterAdsTypes(registry); RegisterMinigamesTypes(registry); RegisterFrontendTypes(registry); RegisterPlayerTypes(registry); RegisterCombatTypes(registry); RegisterLevelsTypes(registry); }
 
 }  // namespace game

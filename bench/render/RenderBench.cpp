@@ -24,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Gl.h"
+#include "engine/render/PostEffects.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Content.h"
@@ -111,10 +112,12 @@ struct Sample {
   ~Sample() { engine::Log::SetEchoToStderr(true); }
 };
 
-// Drawing alone (scene, post effects, interface), waited out with glFinish.
-void BM_DrawWindowSample(benchmark::State& state) {
-  Sample sample("WindowSample");
+// Drawing alone (scene, post effects, interface), waited out with glFinish. `effects`, when given, are
+// the post effects of every frame instead of the scene's volumes.
+void DrawOnly(benchmark::State& state, const char* scene, const engine::PostEffects* effects = nullptr) {
+  Sample sample(scene);
   if (!sample.error.empty()) return state.SkipWithError(sample.error.c_str());
+  if (effects) sample.renderer->SetPostEffectsSource([e = *effects] { return e; });
   for (auto _ : state) {
     sample.renderer->DrawFrame();
     engine::gl::api.Finish();
@@ -122,9 +125,21 @@ void BM_DrawWindowSample(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_DrawWindowSample(benchmark::State& state) { DrawOnly(state, "WindowSample"); }
+// The cutscene's cold look on the window sample, without and with the glow.
+void BM_DrawWindowSampleGraded(benchmark::State& state) {
+  engine::PostEffects cold;
+  cold.contrast = 0.2f;
+  cold.saturation = 0.45f;
+  cold.vignette = 0.5f;
+  cold.bloom = state.range(0) ? 0.4f : 0.0f;
+  DrawOnly(state, "WindowSample", &cold);
+}
+
 BENCHMARK(BM_FrameOfLevel)->DenseRange(0, std::size(kLevels) - 1)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(60)->Repetitions(3);
 BENCHMARK(BM_DrawWindowSample)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_DrawWindowSampleGraded)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -18,6 +18,18 @@ struct Animator::RestEntry {
   RestPose pose;
 };
 
+// A clip's tracks bound to this rig: per track the slot of the transform it moves (-1 when the rig lacks
+// it) among the transforms clips written from outside have moved.
+struct Animator::ClipBinding {
+  std::shared_ptr<const AnimationClip> clip;
+  std::vector<int> slots;
+};
+
+struct Animator::PoseSlot {
+  ObjectId id;
+  RestPose rest;
+};
+
 namespace {
 using ParamType = AnimatorControllerParameterType;
 constexpr int kMaxEventRepeats = 8;
@@ -25,6 +37,18 @@ constexpr int kMaxEventRepeats = 8;
 
 Animator::Animator() = default;
 Animator::~Animator() = default;
+
+// The bones' rest poses are taken while the rig still has them: a body that only a timeline animates may
+// be written for the first time long after another animator has moved it. At Start, not Awake: what shapes
+// a body when it is created (a character's look) has done so by then, and no animation pass has run. The
+// bones themselves are looked up again when first used, as bones added after the animator are found then.
+void Animator::Start() {
+  if (!m_bones.empty()) return;
+  BindBones();
+  for (ObjectId id : m_bones)
+    if (auto* bone = static_cast<Transform*>(Object::FromId(id))) RestOf(*bone);
+  m_bones.clear();
+}
 
 void Animator::OnEnable() { AnimSystem::Current().Add(*this); }
 
@@ -102,18 +126,22 @@ void Animator::BindGraph(AnimatorGraph& graph) const {
       tr = GetTransform()->Find(targets[t].path);
     if (!tr) continue;
     graph.targets[t] = tr->Id();
-    auto it = std::find_if(m_restPoses.begin(), m_restPoses.end(), [&](const RestEntry& e) { return e.id == tr->Id(); });
-    if (it == m_restPoses.end()) {
-      m_restPoses.push_back({tr->Id(), {tr->GetLocalPosition(), tr->GetLocalRotation(), tr->GetLocalScale()}});
-      it = m_restPoses.end() - 1;
-    }
-    graph.rest[t] = it->pose;
+    graph.rest[t] = RestOf(*tr);
   }
   graph.bound = true;
 }
 
+const RestPose& Animator::RestOf(const Transform& tr) const {
+  auto it = std::find_if(m_restPoses.begin(), m_restPoses.end(), [&](const RestEntry& e) { return e.id == tr.Id(); });
+  if (it != m_restPoses.end()) return it->pose;
+  m_restPoses.push_back({tr.Id(), {tr.GetLocalPosition(), tr.GetLocalRotation(), tr.GetLocalScale()}});
+  return m_restPoses.back().pose;
+}
+
 void Animator::Rebind() {
   m_bones.clear();
+  m_clipBindings.clear();
+  m_poseSlots.clear();
   BindBones();
   if (m_graph) BindGraph(*m_graph);
 }
@@ -296,6 +324,121 @@ void Animator::SendEvent(const AnimationEvent& e, const AnimationClip& clip) {
   }
   if (!received)
     WarnOnce("Animation event '" + e.functionName + "' of clip '" + clip.name + "' on '" + GetName() + "' has no receiver");
+}
+
+// Poses from outside the controller ------------------------------------------------------------------------
+
+const Animator::ClipBinding& Animator::BindingOf(const std::shared_ptr<const AnimationClip>& clip) const {
+  for (const ClipBinding& b : m_clipBindings)
+    if (b.clip == clip) return b;
+  if (m_bones.empty()) BindBones();
+  ClipBinding b;
+  b.clip = clip;
+  for (const ClipTrack& track : clip->tracks) {
+    Transform* tr = nullptr;
+    if (!track.humanoid)
+      tr = GetTransform()->Find(track.target);
+    else if (auto bone = HumanBoneFromName(track.target))
+      tr = static_cast<Transform*>(Object::FromId(m_bones[static_cast<std::size_t>(*bone)]));
+    int slot = -1;
+    if (tr) {
+      auto it = std::find_if(m_poseSlots.begin(), m_poseSlots.end(), [&](const PoseSlot& p) { return p.id == tr->Id(); });
+      if (it == m_poseSlots.end()) it = m_poseSlots.insert(m_poseSlots.end(), PoseSlot{tr->Id(), RestOf(*tr)});
+      slot = static_cast<int>(it - m_poseSlots.begin());
+    }
+    b.slots.push_back(slot);
+  }
+  m_clipBindings.push_back(std::move(b));
+  return m_clipBindings.back();
+}
+
+// Most frames of a timeline play one clip at full weight: its keys are the pose, with nothing to blend.
+void Animator::WriteSingleClip(const AnimationClip& clip, const ClipBinding& binding, float at, float humanScale) {
+  const float time = clip.loop ? std::fmod(std::max(0.0f, at), clip.length) : std::clamp(at, 0.0f, clip.length);
+  thread_local std::vector<KeySpan> spans;
+  spans.resize(clip.tracks.size());
+  for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
+    const ClipTrack& track = clip.tracks[k];
+    spans[k] = track.sameTimesAs >= 0 ? spans[static_cast<std::size_t>(track.sameTimesAs)] : AnimationClip::Locate(track, time);
+    const int slot = binding.slots[k];
+    if (slot < 0) continue;
+    auto* tr = static_cast<Transform*>(Object::FromId(m_poseSlots[static_cast<std::size_t>(slot)].id));
+    if (!tr) continue;
+    const RestPose& rest = m_poseSlots[static_cast<std::size_t>(slot)].rest;
+    if (!track.rotations.empty()) tr->SetLocalRotation(rest.rotation * AnimationClip::RotationAt(track, spans[k]));
+    if (!track.positions.empty())
+      tr->SetLocalPosition(rest.position + AnimationClip::PositionAt(track, spans[k]) * (track.humanoid ? humanScale : 1.0f));
+    if (!track.scales.empty()) tr->SetLocalScale(rest.scale * AnimationClip::ScaleAt(track, spans[k]));
+  }
+}
+
+void Animator::WriteClipPose(const std::vector<ClipPoseInput>& inputs) {
+  struct Sum {
+    Vec4 rotation{0};
+    Vec3 position{0}, scale{0};
+    Vec3 weights{0};  // rotation, position, scale
+  };
+  thread_local std::vector<Sum> sums;
+  thread_local std::vector<int> touched;
+  thread_local std::vector<KeySpan> spans;
+  touched.clear();
+  const float humanScale = GetHumanScale();
+  if (inputs.size() == 1 && inputs[0].clip && inputs[0].weight >= 1) {
+    WriteSingleClip(*inputs[0].clip, BindingOf(inputs[0].clip), inputs[0].time, humanScale);
+    return;
+  }
+  for (const ClipPoseInput& in : inputs) {
+    if (!in.clip || !(in.weight > 0)) continue;
+    const AnimationClip& clip = *in.clip;
+    const float time = clip.loop ? std::fmod(std::max(0.0f, in.time), clip.length) : std::clamp(in.time, 0.0f, clip.length);
+    const ClipBinding& binding = BindingOf(in.clip);
+    if (sums.size() < m_poseSlots.size()) sums.resize(m_poseSlots.size());
+    spans.resize(clip.tracks.size());
+    const float w = in.weight;
+    for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
+      const ClipTrack& track = clip.tracks[k];
+      // Tracks keyed at the same times share one key lookup.
+      spans[k] = track.sameTimesAs >= 0 ? spans[static_cast<std::size_t>(track.sameTimesAs)] : AnimationClip::Locate(track, time);
+      const int slot = binding.slots[k];
+      if (slot < 0) continue;
+      Sum& sum = sums[static_cast<std::size_t>(slot)];
+      if (sum.weights == Vec3(0)) touched.push_back(slot);
+      const RestPose& rest = m_poseSlots[static_cast<std::size_t>(slot)].rest;
+      if (!track.rotations.empty()) {
+        Quat q = rest.rotation * AnimationClip::RotationAt(track, spans[k]);
+        if (glm::dot(q, rest.rotation) < 0) q = -q;
+        sum.rotation += w * Vec4(q.x, q.y, q.z, q.w);
+        sum.weights.x += w;
+      }
+      if (!track.positions.empty()) {
+        sum.position += w * (rest.position + AnimationClip::PositionAt(track, spans[k]) * (track.humanoid ? humanScale : 1.0f));
+        sum.weights.y += w;
+      }
+      if (!track.scales.empty()) {
+        sum.scale += w * (rest.scale * AnimationClip::ScaleAt(track, spans[k]));
+        sum.weights.z += w;
+      }
+    }
+  }
+  for (int slot : touched) {
+    Sum& s = sums[static_cast<std::size_t>(slot)];
+    auto* tr = static_cast<Transform*>(Object::FromId(m_poseSlots[static_cast<std::size_t>(slot)].id));
+    if (tr) {
+      // What the clips leave of the weight goes to the pose the transform has now.
+      if (s.weights.x > 0) {
+        Quat now = tr->GetLocalRotation();
+        Vec4 r = s.rotation;
+        if (glm::dot(now, Quat(r.w, r.x, r.y, r.z)) < 0) now = -now;
+        if (s.weights.x < 1) r += (1 - s.weights.x) * Vec4(now.x, now.y, now.z, now.w);
+        tr->SetLocalRotation(glm::normalize(Quat(r.w, r.x, r.y, r.z)));
+      }
+      if (s.weights.y > 0)
+        tr->SetLocalPosition(s.weights.y < 1 ? s.position + (1 - s.weights.y) * tr->GetLocalPosition() : s.position / s.weights.y);
+      if (s.weights.z > 0)
+        tr->SetLocalScale(s.weights.z < 1 ? s.scale + (1 - s.weights.z) * tr->GetLocalScale() : s.scale / s.weights.z);
+    }
+    s = Sum{};
+  }
 }
 
 // Parameters ----------------------------------------------------------------------------------------------

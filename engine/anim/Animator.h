@@ -39,6 +39,14 @@ enum class AnimatorUpdateMode {
 };
 
 struct AnimatorGraph;
+struct RestPose;
+
+/// One clip's share of a pose written from outside the controller (a timeline's animation track).
+struct ClipPoseInput {
+  std::shared_ptr<const AnimationClip> clip;
+  float time = 0;    ///< seconds into the clip: wrapped for a looping clip, held at its ends otherwise
+  float weight = 0;  ///< > 0; the shares of one call add up to 1 at most
+};
 
 class Animator final : public Behaviour {
  public:
@@ -111,6 +119,12 @@ class Animator final : public Behaviour {
   /// Searches the bones and animated transforms again (after the hierarchy changed).
   void Rebind();
 
+  /// Writes the blend of `inputs` to the rig at once, for players other than the controller (a
+  /// timeline). Where the weights add up to less than 1 the pose the rig already has makes up the rest,
+  /// so a clip eases in from whatever the body was doing. A controller playing on this animator
+  /// overwrites it in its next pass: take the controller away first. Cost: one key lookup per track.
+  void WriteClipPose(const std::vector<ClipPoseInput>& inputs);
+
   /// A behaviour on another object that also receives this animator's events, after those on its own
   /// object (a mini-game that drives a character it does not live on). It receives them while it lives
   /// and is active and enabled; adding it again changes nothing.
@@ -131,6 +145,7 @@ class Animator final : public Behaviour {
   /// Frame count of the last pass that evaluated a controller (0 before any).
   std::uint64_t LastEvaluatedFrame() const { return m_lastEvaluated; }
 
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -138,6 +153,11 @@ class Animator final : public Behaviour {
 
  private:
   struct RestEntry;
+  struct ClipBinding;
+  struct PoseSlot;
+  const RestPose& RestOf(const Transform& transform) const;
+  const ClipBinding& BindingOf(const std::shared_ptr<const AnimationClip>& clip) const;
+  void WriteSingleClip(const AnimationClip& clip, const ClipBinding& binding, float time, float humanScale);
   AnimatorGraph* Graph() const;
   void BindBones() const;
   void BindGraph(AnimatorGraph& graph) const;
@@ -161,6 +181,8 @@ class Animator final : public Behaviour {
   mutable std::vector<std::unique_ptr<AnimatorGraph>> m_retired;  ///< replaced graphs, exited next pass
   mutable std::vector<ObjectId> m_bones;  ///< by bone number; empty until bound
   mutable std::vector<RestEntry> m_restPoses;
+  mutable std::vector<ClipBinding> m_clipBindings;  ///< clips written by WriteClipPose, bound to the rig
+  mutable std::vector<PoseSlot> m_poseSlots;        ///< the transforms they move, with their rest poses
   mutable float m_humanScale = 1;
   mutable bool m_scaleMeasured = false;
   mutable std::vector<std::string> m_warned;

@@ -91,17 +91,43 @@ void CameraBrain::ManualUpdate(float dt) {
     current.blend = std::move(m_blend);
   } else if (live) {
     current.camera = live;
-  } else {
+  }
+  if (current.blend || current.camera) {
+    current.last = m_output;
+    m_output = Evaluate(current);
+    m_blend = std::move(current.blend);
+    m_hasOutput = true;
+  }
+
+  const VirtualCameraBase* to = m_override.to.Get();
+  if (!m_override.active || !to || !to->HasState()) {
+    if (m_hasOutput && (current.camera || m_blend)) Show(m_output);
     return;  // nothing live: the camera stays as it is
   }
-  current.last = m_output;
-  m_output = Evaluate(current);
-  m_blend = std::move(current.blend);
-  m_hasOutput = true;
-
-  GetTransform()->SetPositionAndRotation(m_output.position, m_output.rotation);
-  if (Camera* camera = OutputCamera()) camera->fieldOfView = m_output.fieldOfView;
+  const VirtualCameraBase* from = m_override.from.Get();
+  CameraState base = to->State();
+  if (from && from->HasState())
+    base = from->State();
+  else if (!from && m_hasOutput)
+    base = m_output;
+  Show(CameraState::Lerp(base, to->State(), m_override.weight));
 }
+
+void CameraBrain::Show(const CameraState& state) {
+  m_shown = state;
+  m_hasOutput = true;
+  GetTransform()->SetPositionAndRotation(state.position, state.rotation);
+  if (Camera* camera = OutputCamera()) camera->fieldOfView = state.fieldOfView;
+}
+
+void CameraBrain::SetOverride(VirtualCameraBase* from, VirtualCameraBase* to, float weight) {
+  m_override.from = from;
+  m_override.to = to;
+  m_override.weight = math::Clamp01(weight);
+  m_override.active = true;
+}
+
+void CameraBrain::ClearOverride() { m_override = Override{}; }
 
 void CameraBrain::OnEnable() { CameraSystem::Current().Add(*this); }
 

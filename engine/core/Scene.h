@@ -16,6 +16,8 @@ class Scene {
   /// The file it came from ("" for scenes created at run time).
   const std::string& Path() const { return m_path; }
   bool IsLoaded() const { return m_loaded; }
+  /// Its objects are being destroyed because the scene goes (a replacing load, an unload).
+  bool IsUnloading() const { return m_unloading; }
   /// The scene of objects that survive loads.
   bool IsPersistent() const { return m_persistent; }
   /// Index of the physics world this scene's bodies live in; 0 is the shared default world.

@@ -6,6 +6,8 @@
 #include "engine/fx/MeshFilter.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/fx/ParticleEffect.h"
+#include "engine/fx/PostProcessProfile.h"
+#include "engine/fx/PostProcessVolume.h"
 #include "engine/fx/Renderer.h"
 
 namespace engine {
@@ -20,6 +22,8 @@ void RegisterFxTypes(reflect::Registry& registry) {
   Renderer::Register(registry);
   MeshRenderer::Register(registry);
   LineRenderer::Register(registry);
+  PostProcessProfile::RegisterKind();
+  PostProcessVolume::Register(registry);
 }
 
 }  // namespace engine

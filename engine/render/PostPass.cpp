@@ -22,13 +22,32 @@ constexpr const char* kFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_scene;
 uniform float u_exposure;
+uniform float u_contrast;
 uniform float u_saturation;
 uniform vec3 u_tint;
 uniform float u_vignette;
 uniform vec3 u_vignetteColor;
+uniform float u_bloom;
+uniform float u_bloomThreshold;
+uniform vec2 u_texel;
 out vec4 o_color;
+// The glow: what lies above the threshold in two rings of taps around the pixel, a few pixels out. One
+// pass over the picture, so that a software renderer can afford it.
+vec3 Glow() {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < 12; ++i) {
+    float a = float(i) * 0.5235988;
+    float r = (i % 2 == 0) ? 4.0 : 9.0;
+    vec3 s = texture(u_scene, v_uv + vec2(cos(a), sin(a)) * r * u_texel).rgb;
+    sum += max(s - vec3(u_bloomThreshold), vec3(0.0));
+  }
+  return sum / 12.0;
+}
 void main() {
-  vec3 c = texture(u_scene, v_uv).rgb * u_exposure;
+  vec3 c = texture(u_scene, v_uv).rgb;
+  if (u_bloom > 0.0) c += Glow() * u_bloom * 2.0;
+  c *= u_exposure;
+  c = (c - 0.5) * u_contrast + 0.5;  // about mid grey
   float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
   c = mix(vec3(grey), c, u_saturation) * u_tint;
   float edge = smoothstep(0.4, 1.0, length(v_uv - 0.5) * 1.41421);  // 0 at the centre, 1 in the corners
@@ -101,10 +120,14 @@ void PostPass::Apply(const PostEffects& e, GLuint output) {
   gl::api.BindTexture(GL_TEXTURE_2D, m_color);
   gl::api.Uniform1i(m_program.Uniform("u_scene"), 0);
   gl::api.Uniform1f(m_program.Uniform("u_exposure"), std::exp2(e.exposure));
+  gl::api.Uniform1f(m_program.Uniform("u_contrast"), e.contrast < -1 ? 0.0f : 1 + e.contrast);
   gl::api.Uniform1f(m_program.Uniform("u_saturation"), e.saturation < 0 ? 0 : e.saturation);
   gl::api.Uniform3f(m_program.Uniform("u_tint"), e.tint.r, e.tint.g, e.tint.b);
   gl::api.Uniform1f(m_program.Uniform("u_vignette"), e.vignette);
   gl::api.Uniform3f(m_program.Uniform("u_vignetteColor"), e.vignetteColor.r, e.vignetteColor.g, e.vignetteColor.b);
+  gl::api.Uniform1f(m_program.Uniform("u_bloom"), e.bloom);
+  gl::api.Uniform1f(m_program.Uniform("u_bloomThreshold"), e.bloomThreshold);
+  gl::api.Uniform2f(m_program.Uniform("u_texel"), 1.0f / static_cast<float>(m_width), 1.0f / static_cast<float>(m_height));
   gl::api.BindVertexArray(m_emptyArray);
   gl::api.DrawArrays(GL_TRIANGLES, 0, 3);
   gl::api.BindVertexArray(0);

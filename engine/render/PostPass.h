@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen colour pass: the scene is drawn into an offscreen picture of the screen's size, which
-// this pass then copies to the window through the exposure, saturation, tint and vignette of the
-// current PostEffects. Private to engine/render; needs a current GL context for its whole life.
+// this pass then copies to the window through the exposure, contrast, saturation, tint, vignette and
+// bloom of the current PostEffects. Private to engine/render; needs a current GL context for its whole
+// life.
 
 #include "engine/render/Gl.h"
 #include "engine/render/GlProgram.h"

@@ -6,11 +6,32 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/fx/PostProcessing.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
+namespace {
+
+// The post-processing volumes' look at the camera, as the pass takes it.
+PostEffects VolumeEffects() {
+  const PostProcessing* volumes = PostProcessing::CurrentOrNull();
+  if (!volumes) return {};
+  const PostProcessSettings& s = volumes->Settings();
+  PostEffects e;
+  e.exposure = s.exposure;
+  e.contrast = s.contrast;
+  e.saturation = s.saturation;
+  e.tint = s.tint;
+  e.vignette = s.vignette;
+  e.vignetteColor = s.vignetteColor;
+  e.bloom = s.bloom;
+  e.bloomThreshold = s.bloomThreshold;
+  return e;
+}
+
+}  // namespace
 
 RenderSystem::RenderSystem() {
   m_ready = m_scenePass.Init() && m_postPass.Init() && m_uiPass.Init();
@@ -71,7 +92,7 @@ void RenderSystem::DrawFrame() {
   RenderView view;
   if (CurrentView(view)) {
     m_scene.Build(view, static_cast<float>(width) / static_cast<float>(height));
-    const PostEffects effects = m_postSource ? m_postSource() : PostEffects{};
+    const PostEffects effects = m_postSource ? m_postSource() : VolumeEffects();
     const GLuint target = effects.IsNeutral() ? 0 : m_postPass.Target(width, height);
     m_scenePass.Draw(m_scene, view, width, height, target);
     if (target) m_postPass.Apply(effects, 0);

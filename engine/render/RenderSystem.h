@@ -24,7 +24,7 @@ namespace engine {
 
 class RenderSystem final : public Subsystem {
  public:
-  /// Where the post effects come from each frame (the post-processing volumes); neutral when unset.
+  /// Where the post effects come from each frame; unset: the post-processing volumes' look.
   using PostEffectsSource = std::function<PostEffects()>;
   /// Where the view comes from each frame; unset: the main camera (or, failing that, any camera).
   using ViewSource = std::function<bool(RenderView&)>;

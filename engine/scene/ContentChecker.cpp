@@ -53,10 +53,16 @@ std::vector<reflect::LoadError> CheckScene(const std::string& name) {
 
 std::vector<reflect::LoadError> CheckAllContent() {
   std::vector<reflect::LoadError> errors;
-  for (const std::string& name : NamesIn("templates")) {
-    reflect::LoadContext ctx(Content::Root() + "/templates/" + name + ".json");
-    Assets::Current().Load(Template::kAssetKind, name, ctx);
-    for (auto& e : ctx.TakeErrors()) errors.push_back(std::move(e));
+  // Assets checked whether or not a scene uses them: folder and asset kind.
+  const std::pair<const char*, const char*> kChecked[] = {
+      {"templates", Template::kAssetKind}, {"timelines", "timeline"}, {"postfx", "postfx"}};
+  for (const auto& [folder, kind] : kChecked) {
+    if (!Assets::HasKind(kind)) continue;
+    for (const std::string& name : NamesIn(folder)) {
+      reflect::LoadContext ctx(Content::Root() + "/" + folder + "/" + name + ".json");
+      Assets::Current().Load(kind, name, ctx);
+      for (auto& e : ctx.TakeErrors()) errors.push_back(std::move(e));
+    }
   }
   for (const std::string& name : NamesIn("scenes"))
     for (auto& e : CheckScene(name)) errors.push_back(std::move(e));

@@ -45,10 +45,23 @@ TEST(Commands, CheckPassesOnShippedContentAndNamesEachBrokenPlace) {
   const auto content = TempDir("content");
   std::filesystem::create_directories(content / "scenes");
   std::ofstream(content / "scenes/Broken.json") << R"({"objects": [{"components": [{"type": "SampleCounter", "target": "three"}]}]})";
+  // Timelines and post-processing profiles are checked whether or not a scene uses them.
+  std::filesystem::create_directories(content / "timelines");
+  std::filesystem::create_directories(content / "postfx");
+  std::ofstream(content / "timelines/Loose.json")
+      << R"({"tracks": [{"kind": "engine::LightControlTrack", "name": "Sun", "clips": [{"start": 0, "duration": -2}]}]})";
+  std::ofstream(content / "postfx/Loose.json") << R"({"saturation": "grey"})";
   const Result bad = Oakrill("check --content " + content.string());
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.output.find((content / "scenes/Broken.json").string() +
                             ": at /objects/0/components/0/target: expected a whole number, got a string \"three\""),
+            std::string::npos)
+      << bad.output;
+  EXPECT_NE(bad.output.find((content / "timelines/Loose.json").string() +
+                            ": at /tracks/0/clips/0/duration: duration must be above 0 s, got -2 s"),
+            std::string::npos)
+      << bad.output;
+  EXPECT_NE(bad.output.find((content / "postfx/Loose.json").string() + ": at /saturation: expected a number"),
             std::string::npos)
       << bad.output;
   std::filesystem::remove_all(content);

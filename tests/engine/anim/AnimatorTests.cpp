@@ -590,6 +590,29 @@ TEST_F(AnimatorTest, BonesAreFoundByNameAndACarriedCharacterKeepsItsOwn) {
   EXPECT_EQ(a->GetBoneTransform(HumanBodyBones::LastBone), nullptr);
 }
 
+TEST_F(AnimatorTest, TheRestPoseIsTheShapeTheBodyHasWhenItStartsWhoeverAnimatesItLater) {
+  Controller("Up", R"({ "layers": [ { "states": [ { "name": "Up", "clip": "anim:ArmUp" } ] } ] })");
+  GameObject* hero = GameObject::Create("Hero");
+  GameObject* model = GameObject::Create("Model");
+  model->GetTransform()->SetParent(hero->GetTransform(), false);
+  auto* body = model->AddComponent<Animator>();  // played by a timeline, never by a controller
+  animtest::BuildRig(model, 1);
+  auto* a = hero->AddComponent<Animator>();
+  a->SetController(Load("Up"));
+  // Shaped after creation, before the first frame (a character's look does this).
+  Transform* spine = hero->GetTransform()->Find("Model/Hips/Spine");
+  spine->SetLocalRotation(math::Euler({0, 0, 20}));
+  Frames(2);
+  EXPECT_NEAR(math::Angle(spine->GetLocalRotation(), math::Euler({0, 0, 20})), 0, 0.01f) << "the shape is the rest pose";
+  Transform* arm = a->GetBoneTransform(HumanBodyBones::LeftUpperArm);
+  EXPECT_NEAR(AngleFromRest(arm), 90, 0.01f);
+  a->controller = {};
+  body->WriteClipPose({{Assets::Current().Get<AnimationClip>("ArmDown"), 0, 1}});
+  EXPECT_NEAR(AngleFromRest(arm), 0, 0.01f) << "a later player starts from the rest pose, not the controller's";
+  body->WriteClipPose({{Assets::Current().Get<AnimationClip>("ArmUp"), 0, 0.5f}});
+  EXPECT_NEAR(AngleFromRest(arm), 45, 0.5f) << "half of a clip, half of the pose the arm has";
+}
+
 TEST_F(AnimatorTest, OverrideLayerMovesOnlyItsMaskedBonesByItsWeight) {
   Clip("Wave", R"({ "length": 1, "loop": true, "tracks": [
       { "bone": "LeftUpperArm", "times": [0], "rotation": [[0, 0, -90]] },

@@ -18,6 +18,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/fx/PostProcessProfile.h"
+#include "engine/fx/PostProcessVolume.h"
 #include "engine/input/Input.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/PostEffects.h"
@@ -298,6 +300,27 @@ TEST_F(WindowTest, PostEffectsColourTheSceneButNotTheInterface) {
   const auto framed = capture(vignette);
   EXPECT_LT(framed(5, 600).b, 0xF0 / 2) << "the vignette darkens the edge";
   EXPECT_GT(framed(640, 600).b, 0xF0 - 20) << "and leaves the middle";
+  engine::PostEffects flat;
+  flat.contrast = -1;
+  EXPECT_TRUE(oaktest::Near({0x80, 0x80, 0x80}, 2)(capture(flat)(900, 560))) << "no contrast leaves mid grey";
+  engine::PostEffects glow;
+  glow.bloom = 1;
+  glow.bloomThreshold = 0.5f;
+  EXPECT_GT(capture(glow)(900, 560).r, 0x8C + 15) << "the bright sky glows";
+
+  // Without a source of its own the pass takes the look of the volumes at the camera.
+  auto profile = std::make_shared<engine::PostProcessProfile>();
+  profile->settings.saturation = 0;
+  profile->overrides = engine::PostProcessProfile::kSaturation;
+  auto* volume = engine::GameObject::Create("Look")->AddComponent<engine::PostProcessVolume>();
+  volume->sharedProfile = engine::AssetRef<engine::PostProcessProfile>(profile);
+  ASSERT_TRUE(run.Step());
+  renderer->SetPostEffectsSource(nullptr);
+  renderer->DrawFrame();
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> pixels = renderer->ReadPixels(width, height);
+  const std::size_t i = (560 * static_cast<std::size_t>(width) + 900) * 4;
+  EXPECT_LE(std::max({pixels[i], pixels[i + 1], pixels[i + 2]}) - std::min({pixels[i], pixels[i + 1], pixels[i + 2]}), 2);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,6 +1,6 @@
-// The schoolyard fight (level 1) played headless in whole game runs of "GameplaySchoolyard": a scripted
-// player who walks up and keeps attacking wins it, and one who walks into the fight and then stands
-// still goes down and sees the failed panel three seconds later.
+// The schoolyard fight (level 1) played headless in whole game runs of "GameplaySchoolyard": after the
+// opening cutscene, a scripted player who keeps attacking wins it, and one who stands still goes down and
+// sees the failed panel three seconds later.
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,10 @@ TEST_F(FightScenario, AScriptedPlayerWhoAttacksWinsTheFightAndUnlocksTheNextLeve
   ASSERT_TRUE(Start({{"Activity", 1}, {"UnlockLevel", 1}, {"TotalLevels", 10}},
                     ReadFile(std::string(OAK_CONTENT_DIR) + "/autoplay/fight-win.json")));
   ASSERT_TRUE(StepUntilLogged("Schoolyard Scuffle Activity Start", 8));
-  // The fight level shows the player's health and hides the run control.
-  ASSERT_TRUE(StepUntil([] { return Shown("Canvas/PlayerHealth"); }, 2));
+  // The fight starts when the opening cutscene ends: the level shows the player's health and hides the
+  // run control.
+  ASSERT_TRUE(StepUntilLogged("OpeningCutscene Cutscene End", 20));
+  ASSERT_TRUE(StepUntil([] { return Shown("Canvas/PlayerHealth"); }, 0.1));
   EXPECT_FALSE(Shown("Canvas/Controls/Run"));
   EXPECT_TRUE(Shown("Canvas/Controls/Attack"));
 
@@ -68,8 +70,7 @@ TEST_F(FightScenario, AScriptedPlayerWhoAttacksWinsTheFightAndUnlocksTheNextLeve
 TEST_F(FightScenario, APlayerWhoStandsStillGoesDownAndTheFailedPanelShowsThreeSecondsLater) {
   ASSERT_TRUE(Start({{"Activity", 1}, {"UnlockLevel", 1}, {"TotalLevels", 10}}, R"({"steps": [
       {"when": "Schoolyard Scuffle Activity Start", "timeout": 8},
-      {"after": 1.5, "do": "axis", "name": "Vertical", "value": 1},
-      {"after": 4.5, "do": "axis", "name": "Vertical", "value": 0},
+      {"when": "OpeningCutscene Cutscene End", "timeout": 20},
       {"when": "Schoolyard Scuffle Activity Failed", "timeout": 90}]})"));
   ASSERT_TRUE(StepUntilLogged("Schoolyard Scuffle Activity Start", 8));
   CharacterHealth* player = HealthAt(kPlayer);
